@@ -1,0 +1,203 @@
+// muveletek.cpp — the relational operators of the catalogue.
+//
+// Every operator but rename names its result after a prefix and its operand
+// texts. When a table of that name exists already it is the result and
+// nothing is computed; otherwise the result is built under a header text
+// composed as "name(attributes)" and appended to the catalogue. An operator
+// whose table operand names no table (or names a result that failed in the
+// same line) fails: it still delivers its result name, marked with the
+// reason, and builds nothing.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "feltetel.h"
+#include "tablak.h"
+#include "uzenetek.h"
+
+namespace {
+
+std::string osszefuz(std::string_view a, std::string_view b, std::string_view c = {},
+                     std::string_view d = {}, std::string_view e = {}) {
+  std::string ki;
+  ki.reserve(a.size() + b.size() + c.size() + d.size() + e.size());
+  ((((ki += a) += b) += c) += d) += e;
+  return ki;
+}
+
+// The row texts of a table, for asking whether a row text is among them.
+class Sorhalmaz {
+ public:
+  explicit Sorhalmaz(const Tabla_rek& tabla) {
+    sorok_.reserve(tabla.sorszam());
+    for (std::size_t r = 1; r < tabla.sorszam(); ++r) sorok_.insert(tabla.sor(r));
+  }
+  bool tartalmaz(std::string_view sor) const { return sorok_.count(sor) != 0; }
+
+ private:
+  std::unordered_set<std::string_view> sorok_;
+};
+
+}  // namespace
+
+bool Tablak::ujrahasznal(const std::string& eredmeny) {
+  if (!Vane_Tabla(eredmeny)) return false;
+  Sikeres(eredmeny);
+  return true;
+}
+
+Tabla_rek* Tablak::operandus(const std::string& nev, const std::string& eredmeny) {
+  if (const std::string* hiba = Hiba(nev)) {
+    Hibas(eredmeny, *hiba);
+    return nullptr;
+  }
+  Tabla_rek* tabla = keres(nev);
+  if (tabla == nullptr) Hibas(eredmeny, osszefuz(uzenet::nincs_tabla, nev));
+  return tabla;
+}
+
+void Tablak::felvesz_eredmeny(Tablaepito& epito, const std::string& eredmeny) {
+  Felvesz(epito.kesz());
+  Sikeres(eredmeny);
+}
+
+// The first operand's rows, then those rows of the second that the first
+// lacks, under the first operand's attributes.
+void Tablak::Unio(const std::string& a, const std::string& b, std::string& eredmeny) {
+  eredmeny = osszefuz("unio", a, b);
+  if (ujrahasznal(eredmeny)) return;
+  const Tabla_rek* ta = operandus(a, eredmeny);
+  if (ta == nullptr) return;
+  const Tabla_rek* tb = operandus(b, eredmeny);
+  if (tb == nullptr) return;
+
+  Tablaepito epito(osszefuz(eredmeny, "(", ta->fejlecsor(), ")"));
+  epito.sorok(*ta);
+  const Sorhalmaz elsok(*ta);
+  for (std::size_t r = 1; r < tb->sorszam(); ++r)
+    if (!elsok.tartalmaz(tb->sor(r))) epito.sor(tb->sor(r));
+  felvesz_eredmeny(epito, eredmeny);
+}
+
+// The first operand's rows that the second lacks.
+void Tablak::Kivon(const std::string& a, const std::string& b, std::string& eredmeny) {
+  eredmeny = osszefuz("kivon", a, b);
+  if (ujrahasznal(eredmeny)) return;
+  const Tabla_rek* ta = operandus(a, eredmeny);
+  if (ta == nullptr) return;
+  const Tabla_rek* tb = operandus(b, eredmeny);
+  if (tb == nullptr) return;
+
+  Tablaepito epito(osszefuz(eredmeny, "(", ta->fejlecsor(), ")"));
+  const Sorhalmaz masodikok(*tb);
+  for (std::size_t r = 1; r < ta->sorszam(); ++r)
+    if (!masodikok.tartalmaz(ta->sor(r))) epito.sor(ta->sor(r));
+  felvesz_eredmeny(epito, eredmeny);
+}
+
+// Every row of the first operand joined with every row of the second.
+void Tablak::Szoroz(const std::string& a, const std::string& b, std::string& eredmeny) {
+  eredmeny = osszefuz("szoroz", a, b);
+  if (ujrahasznal(eredmeny)) return;
+  const Tabla_rek* ta = operandus(a, eredmeny);
+  if (ta == nullptr) return;
+  const Tabla_rek* tb = operandus(b, eredmeny);
+  if (tb == nullptr) return;
+
+  Tablaepito epito(osszefuz(eredmeny, "(", ta->fejlecsor(), ",", tb->fejlecsor()) + ")");
+  std::string sor;
+  for (std::size_t ra = 1; ra < ta->sorszam(); ++ra) {
+    for (std::size_t rb = 1; rb < tb->sorszam(); ++rb) {
+      ((sor = ta->sor(ra)) += ',') += tb->sor(rb);
+      epito.sor(sor);
+    }
+  }
+  felvesz_eredmeny(epito, eredmeny);
+}
+
+// For each name of the list, in list order, the cell of the first column
+// that bears it. An empty list or name, or one that no column bears, fails.
+void Tablak::Vetit(const std::string& tabla, const std::string& lista, std::string& eredmeny) {
+  eredmeny = osszefuz("vetit", tabla, lista);
+  if (ujrahasznal(eredmeny)) return;
+  const Tabla_rek* t = operandus(tabla, eredmeny);
+  if (t == nullptr) return;
+
+  std::vector<std::size_t> oszlopok;
+  for (std::string_view maradek = lista;;) {
+    const std::size_t vesszo = maradek.find(',');
+    const std::string_view nev = maradek.substr(0, vesszo);
+    auto oszlop = std::find(t->fejlec.begin(), t->fejlec.end(), nev);
+    if (nev.empty() || oszlop == t->fejlec.end()) {
+      Hibas(eredmeny, osszefuz(uzenet::nincs_attributum, nev));
+      return;
+    }
+    oszlopok.push_back(static_cast<std::size_t>(oszlop - t->fejlec.begin()));
+    if (vesszo == std::string_view::npos) break;
+    maradek.remove_prefix(vesszo + 1);
+  }
+
+  Tablaepito epito(osszefuz(eredmeny, "(", lista, ")"));
+  std::vector<std::string_view> cellak;
+  std::string sor;
+  for (std::size_t r = 1; r < t->sorszam(); ++r) {
+    sor_cellai(t->sor(r), t->oszlopszam(), cellak);
+    sor = cellak[oszlopok[0]];
+    for (std::size_t i = 1; i < oszlopok.size(); ++i) (sor += ',') += cellak[oszlopok[i]];
+    epito.sor(sor);
+  }
+  felvesz_eredmeny(epito, eredmeny);
+}
+
+// Gives a table a new name and new attribute names in place. The argument
+// is the new name, then the attribute names between "(" and ")": each but
+// the last runs to the next ",", the last to the ")".
+void Tablak::Atnevez(const std::string& tabla, const std::string& uj_fejlec,
+                     std::string& eredmeny) {
+  const std::string_view arg = uj_fejlec;
+  const std::size_t nyito = arg.find('(');
+  eredmeny = arg.substr(0, nyito);
+  Tabla_rek* t = operandus(tabla, eredmeny);
+  if (t == nullptr) return;
+
+  kulcs_ki(t);
+  t->nev = eredmeny;
+  std::string_view maradek = nyito == std::string_view::npos ? arg : arg.substr(nyito + 1);
+  for (std::size_t k = 0; k + 1 < t->fejlec.size(); ++k) {
+    const std::size_t vesszo = maradek.find(',');
+    t->fejlec[k] = maradek.substr(0, vesszo);
+    if (vesszo != std::string_view::npos) maradek.remove_prefix(vesszo + 1);
+  }
+  t->fejlec.back() = maradek.substr(0, maradek.find(')'));
+  kulcs_be(t);
+  Sikeres(eredmeny);
+}
+
+// The rows for which the condition holds. The result name carries the
+// condition with "[" and "]" for its parentheses, so that the name holds no
+// parenthesis of its own.
+void Tablak::Kivalaszt(const std::string& tabla, const std::string& feltetel,
+                       std::string& eredmeny) {
+  std::string nevben = feltetel;
+  for (char& c : nevben) {
+    if (c == '(') c = '[';
+    if (c == ')') c = ']';
+  }
+  eredmeny = osszefuz("kivalasztas", tabla, nevben);
+  if (ujrahasznal(eredmeny)) return;
+  const Tabla_rek* t = operandus(tabla, eredmeny);
+  if (t == nullptr) return;
+  std::optional<Feltetel> f = Feltetel::terv(feltetel_forditas(feltetel), *t);
+  if (!f) {
+    Hibas(eredmeny, osszefuz(uzenet::hibas_feltetel, feltetel));
+    return;
+  }
+
+  Tablaepito epito(osszefuz(eredmeny, "(", t->fejlecsor(), ")"));
+  for (std::size_t r = 1; r < t->sorszam(); ++r)
+    if (f->elvegez(t->sor(r))) epito.sor(t->sor(r));
+  felvesz_eredmeny(epito, eredmeny);
+}

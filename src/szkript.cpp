@@ -1,0 +1,184 @@
+// szkript.cpp — the script driver and the expression engine.
+#include "szkript.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+#include "szoveg.h"
+#include "tablak.h"
+#include "uzenetek.h"
+#include "verem.h"
+
+namespace {
+
+// Drops a byte-order mark at the start and every carriage return that
+// stands directly before a line feed.
+void sorvegek_rendezese(std::string& s) {
+  if (s.starts_with("\xEF\xBB\xBF")) s.erase(0, 3);
+  std::size_t cel = s.find("\r\n");
+  if (cel == std::string::npos) return;
+  for (std::size_t i = cel; i < s.size(); ++i)
+    if (s[i] != '\r' || i + 1 == s.size() || s[i + 1] != '\n') s[cel++] = s[i];
+  s.resize(cel);
+}
+
+// The data rows of the block being read, as runs of consecutive lines of
+// the script; a run's end is the end of its last line.
+class Fuggo_blokk {
+ public:
+  bool ures() const { return futamok_.empty(); }
+  void sor(std::size_t eleje, std::size_t vege) {
+    if (!futamok_.empty() && futamok_.back().second + 1 == eleje)
+      futamok_.back().second = vege;
+    else
+      futamok_.emplace_back(eleje, vege);
+  }
+  // The body text: every row followed by "\n".
+  std::string torzs(const std::string& szkript) {
+    std::size_t meret = 0;
+    for (auto [eleje, vege] : futamok_) meret += vege - eleje + 1;
+    std::string t;
+    t.reserve(meret);
+    for (auto [eleje, vege] : futamok_) (t += std::string_view(szkript).substr(eleje, vege - eleje)) += '\n';
+    futamok_.clear();
+    return t;
+  }
+
+ private:
+  std::vector<std::pair<std::size_t, std::size_t>> futamok_;
+};
+
+// The header of a block is the most recent line kept as an expression line;
+// it leaves the expression lines to become the header.
+void blokk_vege(Tablak& tablak, Fuggo_blokk& blokk, const std::string& szkript,
+                std::vector<std::string>& kifejezesek) {
+  std::string fejlec;
+  if (!kifejezesek.empty()) {
+    fejlec = std::move(kifejezesek.back());
+    kifejezesek.pop_back();
+  }
+  tablak.Ujtabla(blokk.torzs(szkript), fejlec);
+}
+
+struct Kulcsszo {
+  std::string_view elotag;  // recognised by its first four letters
+  const char* kod;
+  std::size_t atlep;  // the whole word and its "("
+};
+constexpr std::array<Kulcsszo, 6> kulcsszavak = {{{"unio", "10", 6},
+                                                   {"minu", "11", 6},
+                                                   {"prod", "12", 8},
+                                                   {"proj", "13", 8},
+                                                   {"sele", "14", 7},
+                                                   {"rena", "15", 7}}};
+
+const Kulcsszo* kulcsszo(std::string_view sor, std::size_t p) {
+  if (sor.size() - p < 4) return nullptr;
+  const std::string_view negy = sor.substr(p, 4);
+  for (const Kulcsszo& k : kulcsszavak)
+    if (k.elotag == negy) return &k;
+  return nullptr;
+}
+
+using Muvelet = void (Tablak::*)(const std::string&, const std::string&, std::string&);
+constexpr std::array<Muvelet, 6> muveletek = {&Tablak::Unio,   &Tablak::Kivon,
+                                              &Tablak::Szoroz, &Tablak::Vetit,
+                                              &Tablak::Kivalaszt, &Tablak::Atnevez};
+
+}  // namespace
+
+void futtat(std::string szkript, std::ostream& ki) {
+  sorvegek_rendezese(szkript);
+  ki.write(szkript.data(), static_cast<std::streamsize>(szkript.size()));
+  ki.put('\n');
+
+  Tablak tablak;
+  std::vector<std::string> kifejezesek;
+  Fuggo_blokk blokk;
+  for (std::size_t eleje = 0;;) {
+    const std::size_t vege = std::min(szkript.find('\n', eleje), szkript.size());
+    const std::string_view sor(szkript.data() + eleje, vege - eleje);
+    if (sor.empty()) {
+      if (!blokk.ures()) blokk_vege(tablak, blokk, szkript, kifejezesek);
+    } else if (ertekszo(sor)) {
+      blokk.sor(eleje, vege);
+    } else {
+      kifejezesek.emplace_back(sor);
+    }
+    if (vege == szkript.size()) break;
+    eleje = vege + 1;
+  }
+  if (!blokk.ures()) blokk_vege(tablak, blokk, szkript, kifejezesek);
+  std::string().swap(szkript);
+
+  for (std::string& sor : kifejezesek) tablak.Eredmeny_kiir(elemez(tablak, std::move(sor)), ki);
+}
+
+// One scan from the left. Keywords push operator codes; the text after an
+// operator code up to the next "," is a first operand; the text after an
+// operand up to its closing ")" is a second operand, inner parentheses
+// included; every ")" reduces the innermost operator, and the scan ends at
+// the ")" after which the stack holds the result alone.
+std::string elemez(Tablak& tablak, std::string sor) {
+  tablak.Uj_sor();
+  std::erase(sor, ' ');
+  Verem verem;
+  bool volt_kulcsszo = false;
+  std::size_t p = 0;
+  while (p < sor.size()) {
+    if (const Kulcsszo* k = kulcsszo(sor, p)) {
+      verem.Push(k->kod, true);
+      volt_kulcsszo = true;
+      p += k->atlep;
+    } else if (sor[p] == ')') {
+      vegrehajt(tablak, verem);
+      if (verem.Egye()) return verem.Top();
+      ++p;
+    } else if (sor[p] == ',' || sor[p] == '(' || verem.Urese()) {
+      ++p;
+    } else if (verem.Top_op()) {
+      const std::size_t vesszo = sor.find(',', p);
+      if (vesszo == std::string::npos) break;  // nothing can follow this operand
+      verem.Push(sor.substr(p, vesszo - p), false);
+      p = vesszo + 1;
+    } else {
+      const std::size_t vege = zaro_zarojel(sor, p);
+      verem.Push(sor.substr(p, vege - p), false);
+      p = vege;
+    }
+  }
+  // No result. A line without any keyword names a table; any other line is
+  // a broken expression, and delivers itself marked with that message.
+  if (volt_kulcsszo) {
+    std::string uzenet(uzenet::hibas_kifejezes);
+    tablak.Hibas(sor, uzenet + sor);
+  }
+  return sor;
+}
+
+void vegrehajt(Tablak& tablak, Verem& verem) {
+  std::vector<std::string> operandusok;  // the topmost first
+  std::string szoveg;
+  bool op = false;
+  while (!verem.Urese() && !verem.Top_op()) {
+    verem.Pop(szoveg, op);
+    operandusok.push_back(std::move(szoveg));
+  }
+  std::string kod;
+  verem.Pop(kod, op);
+  if (kod.size() != 2 || kod[0] != '1' || kod[1] < '0' || kod[1] > '5') return;
+
+  std::string felso, alsok;
+  if (!operandusok.empty()) felso = std::move(operandusok.front());
+  for (std::size_t i = 1; i < operandusok.size(); ++i) {
+    if (i > 1) alsok += '\n';
+    alsok += operandusok[i];
+  }
+  std::string eredmeny;
+  (tablak.*muveletek[static_cast<std::size_t>(kod[1] - '0')])(alsok, felso, eredmeny);
+  verem.Push(std::move(eredmeny), false);
+}

@@ -1,0 +1,239 @@
+// tablak.cpp — the table store: table construction, the catalogue with its
+// name index, row texts, operand values and rendering.
+#include "tablak.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ostream>
+#include <sstream>
+
+#include "uzenetek.h"
+
+namespace {
+
+std::string szokoz_nelkul(std::string_view s) {
+  std::string ki;
+  ki.reserve(s.size());
+  for (char c : s)
+    if (c != ' ') ki.push_back(c);
+  return ki;
+}
+
+// How many of the `kell` commas a row text lacks.
+std::size_t hianyzo_vesszok(std::string_view sor, std::size_t kell) {
+  const char* p = sor.data();
+  const char* const veg = p + sor.size();
+  for (; kell > 0; --kell) {
+    p = static_cast<const char*>(std::memchr(p, ',', static_cast<std::size_t>(veg - p)));
+    if (p == nullptr) break;
+    ++p;
+  }
+  return kell;
+}
+
+}  // namespace
+
+void sor_cellai(std::string_view sor, int oszlopszam, std::vector<std::string_view>& cellak) {
+  cellak.clear();
+  for (int k = 1; k < oszlopszam; ++k) {
+    std::size_t vesszo = sor.find(',');
+    cellak.push_back(sor.substr(0, vesszo));
+    sor.remove_prefix(vesszo + 1);
+  }
+  cellak.push_back(sor);
+}
+
+std::string Tabla_rek::fejlecsor() const {
+  std::string ki;
+  for (const std::string& attributum : fejlec) {
+    if (&attributum != &fejlec.front()) ki.push_back(',');
+    ki += attributum;
+  }
+  return ki;
+}
+
+// The name is the text before the first "(" without its blanks. The
+// attribute names stand between that "(" and a final ")", one between each
+// pair of commas; blanks before a name are skipped, and a name ends at its
+// first blank. Trailing blanks of the whole text do not count.
+Fejlec fejlec_bontas(std::string_view szoveg) {
+  while (!szoveg.empty() && szoveg.back() == ' ') szoveg.remove_suffix(1);
+  const bool zarojellel_zarul = !szoveg.empty() && szoveg.back() == ')';
+  const std::size_t nyito = szoveg.find('(');
+
+  Fejlec f;
+  f.nev = szokoz_nelkul(szoveg.substr(0, nyito));
+  std::string_view lista = nyito == std::string_view::npos ? szoveg : szoveg.substr(nyito + 1);
+  if (zarojellel_zarul) lista.remove_suffix(1);
+  for (;;) {
+    const std::size_t vesszo = lista.find(',');
+    std::string_view nev = lista.substr(0, vesszo);
+    nev.remove_prefix(std::min(nev.find_first_not_of(' '), nev.size()));
+    f.attributumok.emplace_back(nev.substr(0, nev.find(' ')));
+    if (vesszo == std::string_view::npos) break;
+    lista.remove_prefix(vesszo + 1);
+  }
+  return f;
+}
+
+Tablaepito::Tablaepito(std::string_view fejlec_szoveg) : tabla_(std::make_unique<Tabla_rek>()) {
+  Fejlec f = fejlec_bontas(fejlec_szoveg);
+  tabla_->nev = std::move(f.nev);
+  tabla_->fejlec = std::move(f.attributumok);
+  tabla_->sorkezdet.push_back(0);
+}
+
+void Tablaepito::sor(std::string_view sorszoveg) {
+  Tabla_rek& t = *tabla_;
+  t.torzs += sorszoveg;
+  t.torzs.append(hianyzo_vesszok(sorszoveg, t.fejlec.size() - 1), ',');
+  t.torzs.push_back('\n');
+  t.sorkezdet.push_back(t.torzs.size());
+}
+
+void Tablaepito::sorok(const Tabla_rek& forras) {
+  Tabla_rek& t = *tabla_;
+  if (forras.fejlec.size() < t.fejlec.size()) {
+    for (std::size_t r = 1; r < forras.sorszam(); ++r) sor(forras.sor(r));
+    return;
+  }
+  // Every row of the source already holds enough commas for this table.
+  const std::size_t eltolas = t.torzs.size();
+  t.torzs += forras.torzs;
+  for (std::size_t r = 1; r < forras.sorszam(); ++r)
+    t.sorkezdet.push_back(eltolas + forras.sorkezdet[r]);
+}
+
+void Tablaepito::torzs(std::string szoveg) {
+  if (szoveg == "\n") return;
+  if (!szoveg.empty() && szoveg.back() != '\n') szoveg.push_back('\n');
+  Tabla_rek& t = *tabla_;
+  const std::size_t kell = t.fejlec.size() - 1;
+  std::vector<std::size_t> kezdet;
+  kezdet.reserve(static_cast<std::size_t>(std::count(szoveg.begin(), szoveg.end(), '\n')) + 1);
+  kezdet.push_back(0);
+  bool mind_egesz = true;
+  for (std::size_t p = 0; p < szoveg.size();) {
+    const std::size_t sorveg = szoveg.find('\n', p);
+    mind_egesz = mind_egesz && hianyzo_vesszok({szoveg.data() + p, sorveg - p}, kell) == 0;
+    p = sorveg + 1;
+    kezdet.push_back(p);
+  }
+  if (mind_egesz) {
+    t.torzs = std::move(szoveg);
+    t.sorkezdet = std::move(kezdet);
+    return;
+  }
+  for (std::size_t r = 1; r < kezdet.size(); ++r)
+    sor({szoveg.data() + kezdet[r - 1], kezdet[r] - kezdet[r - 1] - 1});
+}
+
+void Tablak::Ujtabla(std::string torzs, std::string_view fejlec) {
+  Tablaepito epito(fejlec);
+  epito.torzs(std::move(torzs));
+  Felvesz(epito.kesz());
+}
+
+void Tablak::Felvesz(std::unique_ptr<Tabla_rek> tabla) {
+  tabla->sorrend = tablak_.size();
+  kulcs_be(tabla.get());
+  tablak_.push_back(std::move(tabla));
+}
+
+// Enters a table under its name, behind the earlier tables of that name.
+void Tablak::kulcs_be(Tabla_rek* tabla) {
+  auto it = nevek_.find(tabla->nev);
+  if (it == nevek_.end()) {
+    nevek_.emplace(tabla->nev, std::vector<Tabla_rek*>{tabla});
+    return;
+  }
+  std::vector<Tabla_rek*>& viselok = it->second;
+  auto hely = std::upper_bound(
+      viselok.begin(), viselok.end(), tabla,
+      [](const Tabla_rek* a, const Tabla_rek* b) { return a->sorrend < b->sorrend; });
+  const bool elso = hely == viselok.begin();
+  viselok.insert(hely, tabla);
+  if (elso) {
+    auto csomopont = nevek_.extract(it);
+    csomopont.key() = tabla->nev;
+    nevek_.insert(std::move(csomopont));
+  }
+}
+
+// Takes a table out of the index, before its name changes.
+void Tablak::kulcs_ki(Tabla_rek* tabla) {
+  auto it = nevek_.find(tabla->nev);
+  std::vector<Tabla_rek*>& viselok = it->second;
+  const bool elso = viselok.front() == tabla;
+  viselok.erase(std::find(viselok.begin(), viselok.end(), tabla));
+  if (viselok.empty()) {
+    nevek_.erase(it);
+  } else if (elso) {
+    auto csomopont = nevek_.extract(it);
+    csomopont.key() = csomopont.mapped().front()->nev;
+    nevek_.insert(std::move(csomopont));
+  }
+}
+
+Tabla_rek* Tablak::keres(std::string_view nev) const {
+  auto it = nevek_.find(nev);
+  return it == nevek_.end() ? nullptr : it->second.front();
+}
+
+std::string Tablak::Sora(const Tabla_rek* tabla, std::size_t r) const {
+  return r == 0 ? tabla->fejlecsor() : std::string(tabla->sor(r));
+}
+
+std::string Tablak::ertek(const Tabla_rek* tabla, std::size_t r, std::string_view operandus) const {
+  if (ertekszo(operandus)) return std::string(operandus);
+  const int k = oszlop_vagy_utolso(*tabla, operandus);
+  if (r == 0) return tabla->fejlec[static_cast<std::size_t>(k)];
+  std::vector<std::string_view> cellak;
+  sor_cellai(tabla->sor(r), tabla->oszlopszam(), cellak);
+  return std::string(cellak[static_cast<std::size_t>(k)]);
+}
+
+std::string Tablak::Tabla_toString(std::string_view nev) const {
+  std::ostringstream ki;
+  Tabla_kiir(nev, ki);
+  return std::move(ki).str();
+}
+
+void Tablak::Tabla_kiir(std::string_view nev, std::ostream& ki) const {
+  const Tabla_rek* tabla = Tabla_mut(nev);
+  if (tabla == nullptr) {
+    ki << uzenet::nincs_tabla << nev << '\n';
+    return;
+  }
+  ki << nev << tabla->fejlecsor() << '\n';
+  ki.write(tabla->torzs.data(), static_cast<std::streamsize>(tabla->torzs.size()));
+}
+
+void Tablak::Eredmeny_kiir(std::string_view nev, std::ostream& ki) const {
+  if (const std::string* hiba = Hiba(nev))
+    ki << *hiba << '\n';
+  else
+    Tabla_kiir(nev, ki);
+}
+
+void Tablak::Hibas(const std::string& nev, std::string uzenet) { hibak_[nev] = std::move(uzenet); }
+
+void Tablak::Sikeres(const std::string& nev) {
+  if (!hibak_.empty()) hibak_.erase(nev);
+}
+
+const std::string* Tablak::Hiba(std::string_view nev) const {
+  if (hibak_.empty()) return nullptr;
+  auto it = hibak_.find(std::string(nev));
+  return it == hibak_.end() ? nullptr : &it->second;
+}
+
+bool ertekszo(std::string_view szoveg) {
+  return !szoveg.empty() && (szoveg[0] == '\'' || (szoveg[0] >= '0' && szoveg[0] <= '9'));
+}
+
+int oszlop_vagy_utolso(const Tabla_rek& tabla, std::string_view nev) {
+  auto it = std::find(tabla.fejlec.begin(), tabla.fejlec.end(), nev);
+  if (it == tabla.fejlec.end()) return tabla.oszlopszam() - 1;
+  return static_cast<int>(it - tabla.fejlec.begin());
+}
