@@ -15,7 +15,9 @@ namespace {
 constexpr std::array<std::string_view, 9> kulcsszavak = {"AND", "NOT", "NEQ", "LTE", "GTE",
                                                          "EQ(", "LT(", "GT(", "OR("};
 
-bool elvalaszto(char c) { return c == ' ' || c == '(' || c == ',' || c == ')'; }
+bool elvalaszto(char c) {
+  return c == ' ' || c == '(' || c == ',' || c == ')';
+}
 
 Feltetel_elem operandus_elem(std::string_view operandus) {
   Feltetel_elem e{false, "0"};
@@ -78,7 +80,8 @@ std::optional<Feltetel> Feltetel::terv(const std::vector<Feltetel_elem>& elemek,
   std::size_t teteje = elemek.size();
   for (;;) {
     std::size_t kod_felett = teteje;
-    while (kod_felett > 0 && !elemek[kod_felett - 1].op) --kod_felett;
+    while (kod_felett > 0 && !elemek[kod_felett - 1].op)
+      --kod_felett;
     if (kod_felett == 0) return std::nullopt;
     const auto muvelet = static_cast<Muvelet>(elemek[kod_felett - 1].adat[0] - '1');
     const std::size_t operandusok = teteje - kod_felett;
@@ -100,7 +103,8 @@ std::optional<Feltetel> Feltetel::terv(const std::vector<Feltetel_elem>& elemek,
       // everything gathered after it, joined as the stack would join it,
       // stands on the left.
       std::string bal = elemek[teteje - 2].adat.substr(1);
-      for (std::size_t k = teteje - 2; k-- > kod_felett;) (bal += '\n') += elemek[k].adat;
+      for (std::size_t k = teteje - 2; k-- > kod_felett;)
+        (bal += '\n') += elemek[k].adat;
       lepes.a = operandus(std::move(bal));
       lepes.b = operandus(elemek[teteje - 1].adat.substr(1));
     }
@@ -125,18 +129,36 @@ bool Feltetel::elvegez(std::string_view sor) {
     const Lepes& l = lepesek_[k];
     bool igaz = false;
     switch (l.muvelet) {
-      case Muvelet::AND: igaz = eredmenyek_[l.a] && eredmenyek_[l.b]; break;
-      case Muvelet::OR: igaz = eredmenyek_[l.a] || eredmenyek_[l.b]; break;
-      case Muvelet::NOT: igaz = !eredmenyek_[l.a]; break;
+      case Muvelet::AND:
+        igaz = eredmenyek_[l.a] && eredmenyek_[l.b];
+        break;
+      case Muvelet::OR:
+        igaz = eredmenyek_[l.a] || eredmenyek_[l.b];
+        break;
+      case Muvelet::NOT:
+        igaz = !eredmenyek_[l.a];
+        break;
       default: {
         const int c = ertek(l.a).compare(ertek(l.b));
         switch (l.muvelet) {
-          case Muvelet::NEQ: igaz = c != 0; break;
-          case Muvelet::LTE: igaz = c <= 0; break;
-          case Muvelet::GTE: igaz = c >= 0; break;
-          case Muvelet::EQ: igaz = c == 0; break;
-          case Muvelet::LT: igaz = c < 0; break;
-          default: igaz = c > 0; break;
+          case Muvelet::NEQ:
+            igaz = c != 0;
+            break;
+          case Muvelet::LTE:
+            igaz = c <= 0;
+            break;
+          case Muvelet::GTE:
+            igaz = c >= 0;
+            break;
+          case Muvelet::EQ:
+            igaz = c == 0;
+            break;
+          case Muvelet::LT:
+            igaz = c < 0;
+            break;
+          default:
+            igaz = c > 0;
+            break;
         }
       }
     }

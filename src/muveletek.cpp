@@ -33,7 +33,8 @@ class Sorhalmaz {
  public:
   explicit Sorhalmaz(const Tabla_rek& tabla) {
     sorok_.reserve(tabla.sorszam());
-    for (std::size_t r = 1; r < tabla.sorszam(); ++r) sorok_.insert(tabla.sor(r));
+    for (std::size_t r = 1; r < tabla.sorszam(); ++r)
+      sorok_.insert(tabla.sor(r));
   }
   bool tartalmaz(std::string_view sor) const { return sorok_.count(sor) != 0; }
 
@@ -146,7 +147,8 @@ void Tablak::Vetit(const std::string& tabla, const std::string& lista, std::stri
   for (std::size_t r = 1; r < t->sorszam(); ++r) {
     sor_cellai(t->sor(r), t->oszlopszam(), cellak);
     sor = cellak[oszlopok[0]];
-    for (std::size_t i = 1; i < oszlopok.size(); ++i) (sor += ',') += cellak[oszlopok[i]];
+    for (std::size_t i = 1; i < oszlopok.size(); ++i)
+      (sor += ',') += cellak[oszlopok[i]];
     epito.sor(sor);
   }
   felvesz_eredmeny(epito, eredmeny);

@@ -40,10 +40,12 @@ class Fuggo_blokk {
   // The body text: every row followed by "\n".
   std::string torzs(const std::string& szkript) {
     std::size_t meret = 0;
-    for (auto [eleje, vege] : futamok_) meret += vege - eleje + 1;
+    for (auto [eleje, vege] : futamok_)
+      meret += vege - eleje + 1;
     std::string t;
     t.reserve(meret);
-    for (auto [eleje, vege] : futamok_) (t += std::string_view(szkript).substr(eleje, vege - eleje)) += '\n';
+    for (auto [eleje, vege] : futamok_)
+      (t += std::string_view(szkript).substr(eleje, vege - eleje)) += '\n';
     futamok_.clear();
     return t;
   }
@@ -70,11 +72,11 @@ struct Kulcsszo {
   std::size_t atlep;  // the whole word and its "("
 };
 constexpr std::array<Kulcsszo, 6> kulcsszavak = {{{"unio", "10", 6},
-                                                   {"minu", "11", 6},
-                                                   {"prod", "12", 8},
-                                                   {"proj", "13", 8},
-                                                   {"sele", "14", 7},
-                                                   {"rena", "15", 7}}};
+                                                  {"minu", "11", 6},
+                                                  {"prod", "12", 8},
+                                                  {"proj", "13", 8},
+                                                  {"sele", "14", 7},
+                                                  {"rena", "15", 7}}};
 
 const Kulcsszo* kulcsszo(std::string_view sor, std::size_t p) {
   if (sor.size() - p < 4) return nullptr;
@@ -85,9 +87,8 @@ const Kulcsszo* kulcsszo(std::string_view sor, std::size_t p) {
 }
 
 using Muvelet = void (Tablak::*)(const std::string&, const std::string&, std::string&);
-constexpr std::array<Muvelet, 6> muveletek = {&Tablak::Unio,   &Tablak::Kivon,
-                                              &Tablak::Szoroz, &Tablak::Vetit,
-                                              &Tablak::Kivalaszt, &Tablak::Atnevez};
+constexpr std::array<Muvelet, 6> muveletek = {&Tablak::Unio,  &Tablak::Kivon,     &Tablak::Szoroz,
+                                              &Tablak::Vetit, &Tablak::Kivalaszt, &Tablak::Atnevez};
 
 }  // namespace
 
@@ -115,7 +116,8 @@ void futtat(std::string szkript, std::ostream& ki) {
   if (!blokk.ures()) blokk_vege(tablak, blokk, szkript, kifejezesek);
   std::string().swap(szkript);
 
-  for (std::string& sor : kifejezesek) tablak.Eredmeny_kiir(elemez(tablak, std::move(sor)), ki);
+  for (std::string& sor : kifejezesek)
+    tablak.Eredmeny_kiir(elemez(tablak, std::move(sor)), ki);
 }
 
 // One scan from the left. Keywords push operator codes; the text after an

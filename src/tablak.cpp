@@ -57,7 +57,8 @@ std::string Tabla_rek::fejlecsor() const {
 // pair of commas; blanks before a name are skipped, and a name ends at its
 // first blank. Trailing blanks of the whole text do not count.
 Fejlec fejlec_bontas(std::string_view szoveg) {
-  while (!szoveg.empty() && szoveg.back() == ' ') szoveg.remove_suffix(1);
+  while (!szoveg.empty() && szoveg.back() == ' ')
+    szoveg.remove_suffix(1);
   const bool zarojellel_zarul = !szoveg.empty() && szoveg.back() == ')';
   const std::size_t nyito = szoveg.find('(');
 
@@ -94,7 +95,8 @@ void Tablaepito::sor(std::string_view sorszoveg) {
 void Tablaepito::sorok(const Tabla_rek& forras) {
   Tabla_rek& t = *tabla_;
   if (forras.fejlec.size() < t.fejlec.size()) {
-    for (std::size_t r = 1; r < forras.sorszam(); ++r) sor(forras.sor(r));
+    for (std::size_t r = 1; r < forras.sorszam(); ++r)
+      sor(forras.sor(r));
     return;
   }
   // Every row of the source already holds enough commas for this table.
@@ -216,7 +218,9 @@ void Tablak::Eredmeny_kiir(std::string_view nev, std::ostream& ki) const {
     Tabla_kiir(nev, ki);
 }
 
-void Tablak::Hibas(const std::string& nev, std::string uzenet) { hibak_[nev] = std::move(uzenet); }
+void Tablak::Hibas(const std::string& nev, std::string uzenet) {
+  hibak_[nev] = std::move(uzenet);
+}
 
 void Tablak::Sikeres(const std::string& nev) {
   if (!hibak_.empty()) hibak_.erase(nev);

@@ -10,16 +10,34 @@
 namespace uzenet {
 
 // Written to the output file in place of an expression line's result.
-inline constexpr std::string_view nincs_tabla = "Nincs ilyen t\xE1" "bla: ";
-inline constexpr std::string_view nincs_attributum = "Nincs ilyen attrib\xFA" "tum: ";
-inline constexpr std::string_view hibas_kifejezes = "Hib\xE1" "s kifejez\xE9" "s: ";
-inline constexpr std::string_view hibas_feltetel = "Hib\xE1" "s felt\xE9" "tel: ";
+inline constexpr std::string_view nincs_tabla =
+    "Nincs ilyen t\xE1"
+    "bla: ";
+inline constexpr std::string_view nincs_attributum =
+    "Nincs ilyen attrib\xFA"
+    "tum: ";
+inline constexpr std::string_view hibas_kifejezes =
+    "Hib\xE1"
+    "s kifejez\xE9"
+    "s: ";
+inline constexpr std::string_view hibas_feltetel =
+    "Hib\xE1"
+    "s felt\xE9"
+    "tel: ";
 
 // Written to the console.
 inline constexpr std::string_view keres =
-    "K\xE9" "rek param\xE9" "terbe el\xF5" "sz\xF6" "r input \xE9" "s m\xE1" "sodszor output file nevet..";
+    "K\xE9"
+    "rek param\xE9"
+    "terbe el\xF5"
+    "sz\xF6"
+    "r input \xE9"
+    "s m\xE1"
+    "sodszor output file nevet..";
 inline constexpr std::string_view input_hiba = "Az input filet nem tudom megnyitni!";
 inline constexpr std::string_view output_hiba = "Az output filet nem tudom megnyitni!";
-inline constexpr std::string_view iras_hiba = "Az output filet nem tudom \xED" "rni!";
+inline constexpr std::string_view iras_hiba =
+    "Az output filet nem tudom \xED"
+    "rni!";
 
 }  // namespace uzenet

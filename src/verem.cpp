@@ -36,6 +36,10 @@ void Verem::Pop(std::string& szoveg, bool& op) {
   delete le;
 }
 
-std::string Verem::Top() const { return Urese() ? std::string("bajvan") : teteje->adat; }
+std::string Verem::Top() const {
+  return Urese() ? std::string("bajvan") : teteje->adat;
+}
 
-bool Verem::Top_op() const { return !Urese() && teteje->op; }
+bool Verem::Top_op() const {
+  return !Urese() && teteje->op;
+}

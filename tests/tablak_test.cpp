@@ -1,1 +1,166 @@
+// The table store: cutting header and body texts, lookup by name, row texts,
+// operand values and rendering.
+#include "tablak.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Nevek = std::vector<std::string>;
+
+struct Fejlec_eset {
+  std::string szoveg;
+  std::string nev;
+  Nevek attributumok;
+  friend void PrintTo(const Fejlec_eset& e, std::ostream* os) { *os << '"' << e.szoveg << '"'; }
+};
+
+class Fejlec_bontas : public testing::TestWithParam<Fejlec_eset> {};
+
+TEST_P(Fejlec_bontas, CutsNameAndAttributes) {
+  const Fejlec f = fejlec_bontas(GetParam().szoveg);
+  EXPECT_EQ(f.nev, GetParam().nev);
+  EXPECT_EQ(f.attributumok, GetParam().attributumok);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Esetek, Fejlec_bontas,
+    testing::Values(
+        Fejlec_eset{"R(x,y)", "R", {"x", "y"}}, Fejlec_eset{"R(x, y)", "R", {"x", "y"}},
+        Fejlec_eset{"R(x , y)", "R", {"x", "y"}}, Fejlec_eset{"R( x, y)", "R", {"x", "y"}},
+        Fejlec_eset{"R(x,y)  ", "R", {"x", "y"}}, Fejlec_eset{"R(x,yz", "R", {"x", "yz"}},
+        Fejlec_eset{"T (n, m)", "T", {"n", "m"}}, Fejlec_eset{"My Table(a)", "MyTable", {"a"}},
+        Fejlec_eset{"R(first name,age)", "R", {"first", "age"}},
+        Fejlec_eset{"K(x,y),w", "K", {"x", "y)", "w"}}, Fejlec_eset{"R(a,,b)", "R", {"a", "", "b"}},
+        Fejlec_eset{"R(x\t,y)", "R", {"x\t", "y"}}, Fejlec_eset{"R(f(x),y)", "R", {"f(x)", "y"}},
+        Fejlec_eset{"R()", "R", {""}}, Fejlec_eset{"R(", "R", {""}},
+        Fejlec_eset{"ABC", "ABC", {"ABC"}}, Fejlec_eset{"A B,C", "AB,C", {"A", "C"}},
+        Fejlec_eset{"", "", {""}}, Fejlec_eset{"   ", "", {""}}));
+
+// The cells of every data row of a table, row by row.
+std::vector<Nevek> cellak(const Tabla_rek& t) {
+  std::vector<Nevek> ki;
+  std::vector<std::string_view> sor;
+  for (std::size_t r = 1; r < t.sorszam(); ++r) {
+    sor_cellai(t.sor(r), t.oszlopszam(), sor);
+    ki.emplace_back(sor.begin(), sor.end());
+  }
+  return ki;
+}
+
+struct Torzs_eset {
+  std::string fejlec;
+  std::string torzs;
+  std::vector<Nevek> sorok;
+  friend void PrintTo(const Torzs_eset& e, std::ostream* os) {
+    *os << e.fejlec << " " << testing::PrintToString(e.torzs);
+  }
+};
+
+class Ujtabla : public testing::TestWithParam<Torzs_eset> {};
+
+TEST_P(Ujtabla, CutsOneRowPerLine) {
+  Tablak tablak;
+  tablak.Ujtabla(GetParam().torzs, GetParam().fejlec);
+  const Tabla_rek* t = tablak.Tabla_mut("R");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(cellak(*t), GetParam().sorok);
+  EXPECT_EQ(t->sorszam(), GetParam().sorok.size() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Esetek, Ujtabla,
+    testing::Values(Torzs_eset{"R(x,y)", "a,b\nc,d\n", {{"a", "b"}, {"c", "d"}}},
+                    Torzs_eset{"R(x,y)", "a,b\nc,d", {{"a", "b"}, {"c", "d"}}},
+                    Torzs_eset{"R(x,y)", "", {}}, Torzs_eset{"R(x,y)", "\n", {}},
+                    Torzs_eset{"R(x,y)", "'x',1\n", {{"'x'", "1"}}},
+                    Torzs_eset{"R(x,y)", " a , b \n", {{" a ", " b "}}},
+                    Torzs_eset{"R(x,y)", "a\nb,c\n", {{"a", ""}, {"b", "c"}}},
+                    Torzs_eset{"R(x,y,z)", "a,b\n", {{"a", "b", ""}}},
+                    Torzs_eset{"R(x,y)", "a,b,c\n", {{"a", "b,c"}}},
+                    Torzs_eset{"R(x)", "a,b\n", {{"a,b"}}},
+                    Torzs_eset{"R(x,y)", "a,b\n\nc,d\n", {{"a", "b"}, {"", ""}, {"c", "d"}}}));
+
+TEST(Ujtabla, ShortRowRendersWithItsEmptyCells) {
+  Tablak tablak;
+  tablak.Ujtabla("1\n2,3\n", "R(x,y)");
+  EXPECT_EQ(tablak.Tabla_toString("R"), "Rx,y\n1,\n2,3\n");
+  EXPECT_EQ(tablak.Sora(tablak.Tabla_mut("R"), 1), "1,");
+}
+
+TEST(Tablak, LookupFindsFirstOfName) {
+  Tablak tablak;
+  EXPECT_FALSE(tablak.Vane_Tabla("R"));
+  EXPECT_EQ(tablak.Tabla_mut(""), nullptr);
+  tablak.Ujtabla("1\n", "R(a)");
+  tablak.Ujtabla("2\n", "R(b)");
+  EXPECT_TRUE(tablak.Vane_Tabla("R"));
+  EXPECT_EQ(tablak.Tabla_toString("R"), "Ra\n1\n");
+  EXPECT_FALSE(tablak.Vane_Tabla("r"));
+  EXPECT_FALSE(tablak.Vane_Tabla("R "));
+}
+
+TEST(Tablak, RenameHandsTheNameToTheNextNamesake) {
+  Tablak tablak;
+  tablak.Ujtabla("1\n", "R(a)");
+  tablak.Ujtabla("2\n", "R(b)");
+  std::string eredmeny;
+  tablak.Atnevez("R", "S(c)", eredmeny);
+  EXPECT_EQ(eredmeny, "S");
+  EXPECT_EQ(tablak.Tabla_toString("R"), "Rb\n2\n");
+  EXPECT_EQ(tablak.Tabla_toString("S"), "Sc\n1\n");
+  // Renamed back, the earlier table wins the name again.
+  tablak.Atnevez("S", "R(d)", eredmeny);
+  EXPECT_EQ(tablak.Tabla_toString("R"), "Rd\n1\n");
+  tablak.Atnevez("R", "Q(e)", eredmeny);
+  EXPECT_EQ(tablak.Tabla_toString("R"), "Rb\n2\n");
+}
+
+TEST(Tablak, RowTexts) {
+  Tablak tablak;
+  tablak.Ujtabla("1,2\n", "R(a,b)");
+  tablak.Ujtabla("x\n", "E(a)");
+  EXPECT_EQ(tablak.Sora(tablak.Tabla_mut("R"), 0), "a,b");
+  EXPECT_EQ(tablak.Sora(tablak.Tabla_mut("R"), 1), "1,2");
+  EXPECT_EQ(tablak.Sora(tablak.Tabla_mut("E"), 0), "a");
+  EXPECT_EQ(tablak.Sora(tablak.Tabla_mut("E"), 1), "x");
+}
+
+TEST(Tablak, OperandValues) {
+  Tablak tablak;
+  tablak.Ujtabla("p,q,r,s\n", "R(a,b,a,c)");
+  const Tabla_rek* t = tablak.Tabla_mut("R");
+  const std::pair<std::string, std::string> esetek[] = {
+      {"'x'", "'x'"},                    // a quoted literal keeps its quotes
+      {"12ab", "12ab"},                  // a leading digit makes a literal, whatever follows
+      {"b", "q"},       {"a", "p"},      // of two equal attribute names the first wins
+      {"c", "s"},       {"nincs", "s"},  // an unknown name gives the last column
+      {"-a", "s"},      {"", "s"},
+  };
+  for (const auto& [operandus, ertek] : esetek)
+    EXPECT_EQ(tablak.ertek(t, 1, operandus), ertek) << operandus;
+  EXPECT_EQ(tablak.ertek(t, 0, "b"), "b");
+}
+
+TEST(Tablak, EmptyAttributeNameIsFound) {
+  Tablak tablak;
+  tablak.Ujtabla("p,q\n", "R(,b)");
+  EXPECT_EQ(tablak.ertek(tablak.Tabla_mut("R"), 1, ""), "p");
+}
+
+TEST(Tablak, Rendering) {
+  Tablak tablak;
+  tablak.Ujtabla("1,2\n3,4\n", "R(a,b)");
+  tablak.Ujtabla("", "U(a,b)");
+  tablak.Ujtabla("x\ny\n", "E(a)");
+  EXPECT_EQ(tablak.Tabla_toString("R"), "Ra,b\n1,2\n3,4\n");
+  EXPECT_EQ(tablak.Tabla_toString("U"), "Ua,b\n");
+  EXPECT_EQ(tablak.Tabla_toString("E"), "Ea\nx\ny\n");
+  EXPECT_EQ(tablak.Tabla_toString("bajvan"),
+            "Nincs ilyen t\xE1"
+            "bla: bajvan\n");
+}
+
+}  // namespace

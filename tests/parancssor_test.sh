@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The program as a user starts it: names from the command line or the
+# console prompt, exit codes and console messages, and the file faults that
+# must never pass for success or damage the input.
+#   parancssor_test.sh RELALG
+set -u
+relalg=$1
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# The Windows-1250 console texts.
+prompt=$'K\xe9rek param\xe9terbe el\xf5sz\xf6r input \xe9s m\xe1sodszor output file nevet..'
+input_msg='Az input filet nem tudom megnyitni!'
+output_msg='Az output filet nem tudom megnyitni!'
+write_msg=$'Az output filet nem tudom \xedrni!'
+
+printf 'A(x)\n1\n\nA\n' >in.txt
+expected=$'A(x)\n1\n\nA\n\nAx\n1\n'
+
+# expect NAME RC CONSOLE COMMAND...: runs COMMAND, checks exit code and console text.
+expect() {
+  local name=$1 want_rc=$2 want_console=$3
+  shift 3
+  local console rc
+  console=$("$@" 2>&1 </dev/null; printf '\n%s' "$?")
+  rc=${console##*$'\n'}
+  console=${console%$'\n'*}
+  [ "$rc" = "$want_rc" ] || fail "$name: exit code $rc, expected $want_rc"
+  [ "$console" = "$want_console" ] || fail "$name: console $(printf %q "$console"), expected $(printf %q "$want_console")"
+}
+output_is() {
+  [ "$(cat "$2"; printf x)" = "${expected}x" ] || fail "$1: output file $2 is not the script's result"
+}
+
+# Command line: two names, extra arguments ignored.
+expect "two arguments" 0 "" "$relalg" in.txt out.txt
+output_is "two arguments" out.txt
+expect "three arguments" 0 "" "$relalg" in.txt out3.txt extra
+output_is "three arguments" out3.txt
+
+# Console prompt: the two names are echoed with nothing between them.
+console=$(printf 'in.txt out4.txt\n' | "$relalg")
+rc=$?
+[ "$rc" = 0 ] || fail "prompt: exit code $rc"
+[ "$console" = "${prompt}in.txtout4.txt" ] || fail "prompt: console $(printf %q "$console")"
+output_is "prompt" out4.txt
+console=$(printf 'in.txt\n  out5.txt' | "$relalg" ignored.txt)
+[ "$console" = "${prompt}in.txtout5.txt" ] || fail "one argument: console $(printf %q "$console")"
+output_is "one argument" out5.txt
+
+# Console input that ends before two names leaves the missing ones empty.
+console=$(printf 'in.txt' | "$relalg")
+rc=$?
+[ "$rc" = 2 ] || fail "one typed name: exit code $rc, expected 2"
+[ "$console" = "${prompt}in.txt${output_msg}" ] || fail "one typed name: console $(printf %q "$console")"
+console=$("$relalg" </dev/null)
+rc=$?
+[ "$rc" = 1 ] || fail "no typed name: exit code $rc, expected 1"
+[ "$console" = "${prompt}${input_msg}" ] || fail "no typed name: console $(printf %q "$console")"
+
+# An input that cannot be read touches no output file.
+expect "missing input" 1 "$input_msg" "$relalg" nincs.txt new.txt
+[ -e new.txt ] && fail "missing input: output file created"
+mkdir dir.txt
+printf 'keep' >kept.txt
+expect "input is a directory" 1 "$input_msg" "$relalg" dir.txt kept.txt
+[ "$(cat kept.txt)" = keep ] || fail "input is a directory: output file changed"
+if [ "$(id -u)" != 0 ]; then
+  printf 'A(x)\n' >locked.txt
+  chmod 000 locked.txt
+  expect "unreadable input" 1 "$input_msg" "$relalg" locked.txt kept.txt
+  [ "$(cat kept.txt)" = keep ] || fail "unreadable input: output file changed"
+fi
+
+# An output that is the input file itself, by any name, is refused.
+ln -s in.txt link.txt
+ln in.txt hard.txt
+for same in in.txt ./in.txt link.txt hard.txt "$work/in.txt"; do
+  expect "output $same is the input" 2 "$output_msg" "$relalg" in.txt "$same"
+  [ "$(cat in.txt)" = "$(printf 'A(x)\n1\n\nA')" ] || fail "output $same is the input: input damaged"
+done
+ln -s nowhere.txt dangling.txt
+expect "output through a dangling link" 0 "" "$relalg" in.txt dangling.txt
+output_is "output through a dangling link" nowhere.txt
+
+# An output that cannot be opened.
+expect "output in a missing directory" 2 "$output_msg" "$relalg" in.txt nodir/out.txt
+expect "output is a directory" 2 "$output_msg" "$relalg" in.txt dir.txt
+expect "empty output name" 2 "$output_msg" "$relalg" in.txt ""
+
+# A write error is not a success.
+if [ -w /dev/full ]; then
+  expect "full device" 3 "$write_msg" "$relalg" in.txt /dev/full
+fi
+
+# On a terminal whose locale is UTF-8 the console texts are UTF-8.
+if command -v script >/dev/null && [ -w /dev/full ]; then
+  console=$(LC_ALL=C.UTF-8 script -qec "'$relalg' in.txt /dev/full" /dev/null </dev/null)
+  [ "$console" = $'Az output filet nem tudom \xc3\xadrni!' ] ||
+    fail "UTF-8 terminal: console $(printf %q "$console")"
+  console=$(LC_ALL=C script -qec "'$relalg' in.txt /dev/full" /dev/null </dev/null)
+  [ "$console" = "$write_msg" ] || fail "other terminal: console $(printf %q "$console")"
+fi
+
+[ "$failures" = 0 ] && echo "all command-line checks passed"
+[ "$failures" = 0 ]
