@@ -12,10 +12,8 @@
 namespace {
 
 std::string szokoz_nelkul(std::string_view s) {
-  std::string ki;
-  ki.reserve(s.size());
-  for (char c : s)
-    if (c != ' ') ki.push_back(c);
+  std::string ki(s);
+  if (s.find(' ') != std::string_view::npos) std::erase(ki, ' ');
   return ki;
 }
 
