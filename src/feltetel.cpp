@@ -52,6 +52,25 @@ std::vector<Feltetel_elem> feltetel_forditas(std::string_view f) {
   return elemek;
 }
 
+// A compiled sub-condition while its comparisons are still being linked:
+// where it starts, and the successor fields that must go where the
+// sub-condition turns out true and false. Each list is threaded through the
+// fields it names: an open field holds the next open field of its list.
+struct Feltetel::Resz {
+  std::int64_t belepes;
+  std::int64_t igaz_eleje, igaz_vege, hamis_eleje, hamis_vege;
+};
+
+namespace {
+
+// An open successor field: comparison `n`, its true (0) or false (1) field.
+constexpr std::int64_t mezo(std::size_t n, int hamis) {
+  return static_cast<std::int64_t>(2 * n) + hamis;
+}
+constexpr std::int64_t nincs = -1;
+
+}  // namespace
+
 // Reduces the elements as the stack of a row would be reduced, once for all
 // rows: from the topmost condition code down, each code takes the operands
 // that stand above it and the Boolean results that earlier reductions left
@@ -59,24 +78,31 @@ std::vector<Feltetel_elem> feltetel_forditas(std::string_view f) {
 // own; a connective reads the topmost one (NOT) or two (AND, OR) and leaves
 // the rest beneath its own. The condition has an answer when the reduction
 // of the bottom code leaves nothing behind.
+//
+// Instead of Boolean results, the reduction keeps sub-conditions and links
+// their comparisons: AND sends its first argument's true exits to its
+// second argument, OR its false exits, NOT swaps the two. A row then walks
+// from comparison to comparison and reads only what decides its answer.
 std::optional<Feltetel> Feltetel::terv(const std::vector<Feltetel_elem>& elemek,
                                        const Tabla_rek& tabla) {
   Feltetel f;
-  f.oszlopszam_ = tabla.oszlopszam();
-  int legutolso_oszlop = -1;
-  auto operandus = [&](std::string szoveg) {
-    Operandus o{-1, {}};
-    if (ertekszo(szoveg)) {
-      o.ertek = std::move(szoveg);
-    } else {
-      o.oszlop = oszlop_vagy_utolso(tabla, szoveg);
-      legutolso_oszlop = std::max(legutolso_oszlop, o.oszlop);
+  auto mezo_ref = [&f](std::int64_t m) -> std::int64_t& {
+    Csomopont& c = f.csomopontok_[static_cast<std::size_t>(m / 2)];
+    return m % 2 == 0 ? c.igaz : c.hamis;
+  };
+  auto iranyit = [&](std::int64_t lista, std::int64_t cel) {
+    while (lista != nincs) {
+      std::int64_t& m = mezo_ref(lista);
+      lista = m;
+      m = cel;
     }
-    f.operandusok_.push_back(std::move(o));
-    return static_cast<std::uint32_t>(f.operandusok_.size() - 1);
+  };
+  auto osszefuz = [&](std::int64_t eleje1, std::int64_t vege1, std::int64_t eleje2) {
+    mezo_ref(vege1) = eleje2;
+    return eleje1;
   };
 
-  std::vector<std::uint32_t> logikai;  // Boolean results on the stack; the last is on top
+  std::vector<Resz> logikai;  // Boolean results on the stack; the last is on top
   std::size_t teteje = elemek.size();
   for (;;) {
     std::size_t kod_felett = teteje;
@@ -86,16 +112,26 @@ std::optional<Feltetel> Feltetel::terv(const std::vector<Feltetel_elem>& elemek,
     const auto muvelet = static_cast<Muvelet>(elemek[kod_felett - 1].adat[0] - '1');
     const std::size_t operandusok = teteje - kod_felett;
 
-    Lepes lepes{muvelet, 0, 0};
+    Resz uj{};
     if (muvelet == Muvelet::AND || muvelet == Muvelet::OR || muvelet == Muvelet::NOT) {
       const std::size_t olvas = muvelet == Muvelet::NOT ? 1 : 2;
       if (operandusok > 0 || logikai.size() < olvas) return std::nullopt;
-      lepes.a = logikai.back();
+      const Resz a = logikai.back();
       logikai.pop_back();
-      lepes.b = lepes.a;
-      if (olvas == 2) {
-        lepes.b = logikai.back();
+      if (muvelet == Muvelet::NOT) {
+        uj = {a.belepes, a.hamis_eleje, a.hamis_vege, a.igaz_eleje, a.igaz_vege};
+      } else {
+        const Resz b = logikai.back();
         logikai.pop_back();
+        if (muvelet == Muvelet::AND) {
+          iranyit(a.igaz_eleje, b.belepes);
+          uj = {a.belepes, b.igaz_eleje, b.igaz_vege,
+                osszefuz(a.hamis_eleje, a.hamis_vege, b.hamis_eleje), b.hamis_vege};
+        } else {
+          iranyit(a.hamis_eleje, b.belepes);
+          uj = {a.belepes, osszefuz(a.igaz_eleje, a.igaz_vege, b.igaz_eleje), b.igaz_vege,
+                b.hamis_eleje, b.hamis_vege};
+        }
       }
     } else {
       if (operandusok < 2) return std::nullopt;
@@ -105,17 +141,35 @@ std::optional<Feltetel> Feltetel::terv(const std::vector<Feltetel_elem>& elemek,
       std::string bal = elemek[teteje - 2].adat.substr(1);
       for (std::size_t k = teteje - 2; k-- > kod_felett;)
         (bal += '\n') += elemek[k].adat;
-      lepes.a = operandus(std::move(bal));
-      lepes.b = operandus(elemek[teteje - 1].adat.substr(1));
+      const std::size_t n = f.csomopontok_.size();
+      f.csomopontok_.push_back({muvelet, f.operandus(std::move(bal), tabla),
+                                f.operandus(elemek[teteje - 1].adat.substr(1), tabla), nincs,
+                                nincs});
+      uj = {static_cast<std::int64_t>(n), mezo(n, 0), mezo(n, 0), mezo(n, 1), mezo(n, 1)};
     }
-    f.lepesek_.push_back(lepes);
     teteje = kod_felett - 1;
-    if (teteje == 0 && logikai.empty()) break;
-    logikai.push_back(static_cast<std::uint32_t>(f.lepesek_.size() - 1));
+    if (teteje == 0 && logikai.empty()) {
+      iranyit(uj.igaz_eleje, elfogad);
+      iranyit(uj.hamis_eleje, elutasit);
+      f.belepes_ = uj.belepes;
+      break;
+    }
+    logikai.push_back(uj);
   }
-  if (legutolso_oszlop >= 0) f.cellak_szama_ = std::min(f.oszlopszam_, legutolso_oszlop + 2);
-  f.eredmenyek_.resize(f.lepesek_.size());
+
+  int legutolso_oszlop = -1;
+  for (const Operandus& o : f.operandusok_)
+    legutolso_oszlop = std::max(legutolso_oszlop, o.oszlop);
+  if (legutolso_oszlop >= 0) f.cellak_szama_ = std::min(tabla.oszlopszam(), legutolso_oszlop + 2);
   return f;
+}
+
+std::uint32_t Feltetel::operandus(std::string szoveg, const Tabla_rek& tabla) {
+  if (ertekszo(szoveg))
+    operandusok_.push_back({-1, std::move(szoveg)});
+  else
+    operandusok_.push_back({oszlop_vagy_utolso(tabla, szoveg), {}});
+  return static_cast<std::uint32_t>(operandusok_.size() - 1);
 }
 
 std::string_view Feltetel::ertek(std::uint32_t operandus) const {
@@ -123,46 +177,29 @@ std::string_view Feltetel::ertek(std::uint32_t operandus) const {
   return o.oszlop < 0 ? std::string_view(o.ertek) : cellak_[static_cast<std::size_t>(o.oszlop)];
 }
 
+bool Feltetel::teljesul(Muvelet muvelet, int c) {
+  switch (muvelet) {
+    case Muvelet::NEQ:
+      return c != 0;
+    case Muvelet::LTE:
+      return c <= 0;
+    case Muvelet::GTE:
+      return c >= 0;
+    case Muvelet::EQ:
+      return c == 0;
+    case Muvelet::LT:
+      return c < 0;
+    default:
+      return c > 0;
+  }
+}
+
 bool Feltetel::elvegez(std::string_view sor) {
   if (cellak_szama_ > 0) sor_cellai(sor, cellak_szama_, cellak_);
-  for (std::size_t k = 0; k < lepesek_.size(); ++k) {
-    const Lepes& l = lepesek_[k];
-    bool igaz = false;
-    switch (l.muvelet) {
-      case Muvelet::AND:
-        igaz = eredmenyek_[l.a] && eredmenyek_[l.b];
-        break;
-      case Muvelet::OR:
-        igaz = eredmenyek_[l.a] || eredmenyek_[l.b];
-        break;
-      case Muvelet::NOT:
-        igaz = !eredmenyek_[l.a];
-        break;
-      default: {
-        const int c = ertek(l.a).compare(ertek(l.b));
-        switch (l.muvelet) {
-          case Muvelet::NEQ:
-            igaz = c != 0;
-            break;
-          case Muvelet::LTE:
-            igaz = c <= 0;
-            break;
-          case Muvelet::GTE:
-            igaz = c >= 0;
-            break;
-          case Muvelet::EQ:
-            igaz = c == 0;
-            break;
-          case Muvelet::LT:
-            igaz = c < 0;
-            break;
-          default:
-            igaz = c > 0;
-            break;
-        }
-      }
-    }
-    eredmenyek_[k] = igaz;
+  std::int64_t i = belepes_;
+  while (i >= 0) {
+    const Csomopont& c = csomopontok_[static_cast<std::size_t>(i)];
+    i = teljesul(c.muvelet, ertek(c.bal).compare(ertek(c.jobb))) ? c.igaz : c.hamis;
   }
-  return eredmenyek_.back();
+  return i == elfogad;
 }

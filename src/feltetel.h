@@ -29,8 +29,8 @@ std::vector<Feltetel_elem> feltetel_forditas(std::string_view feltetel);
 
 class Feltetel {
  public:
-  // The steps of a compiled condition over the attributes of `tabla`, or
-  // nothing when the elements cannot be reduced to a single answer.
+  // The compiled condition over the attributes of `tabla`, or nothing when
+  // the elements cannot be reduced to a single answer.
   static std::optional<Feltetel> terv(const std::vector<Feltetel_elem>& elemek,
                                       const Tabla_rek& tabla);
 
@@ -44,17 +44,23 @@ class Feltetel {
     int oszlop;  // -1 for a literal
     std::string ertek;
   };
-  struct Lepes {
+  // One comparison, and where to go on when it holds and when it does not:
+  // the index of the next comparison, or one of the two answers.
+  struct Csomopont {
     Muvelet muvelet;
-    std::uint32_t a, b;  // operands of a comparison; earlier steps of a connective
+    std::uint32_t bal, jobb;  // operand indices
+    std::int64_t igaz, hamis;
   };
+  static constexpr std::int64_t elfogad = -1, elutasit = -2;
+  struct Resz;
 
+  std::uint32_t operandus(std::string szoveg, const Tabla_rek& tabla);
   std::string_view ertek(std::uint32_t operandus) const;
+  static bool teljesul(Muvelet muvelet, int osszevetes);
 
   std::vector<Operandus> operandusok_;
-  std::vector<Lepes> lepesek_;
-  int oszlopszam_ = 0;
+  std::vector<Csomopont> csomopontok_;
+  std::int64_t belepes_ = 0;
   int cellak_szama_ = 0;  // the cells a row is cut into: enough to reach every column read
   std::vector<std::string_view> cellak_;
-  std::vector<char> eredmenyek_;
 };

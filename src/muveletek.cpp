@@ -76,6 +76,7 @@ void Tablak::Unio(const std::string& a, const std::string& b, std::string& eredm
   if (tb == nullptr) return;
 
   Tablaepito epito(osszefuz(eredmeny, "(", ta->fejlecsor(), ")"));
+  epito.foglal(ta->torzs.size() + tb->torzs.size(), ta->sorszam() + tb->sorszam());
   epito.sorok(*ta);
   const Sorhalmaz elsok(*ta);
   for (std::size_t r = 1; r < tb->sorszam(); ++r)
@@ -93,6 +94,7 @@ void Tablak::Kivon(const std::string& a, const std::string& b, std::string& ered
   if (tb == nullptr) return;
 
   Tablaepito epito(osszefuz(eredmeny, "(", ta->fejlecsor(), ")"));
+  epito.foglal(ta->torzs.size(), ta->sorszam());
   const Sorhalmaz masodikok(*tb);
   for (std::size_t r = 1; r < ta->sorszam(); ++r)
     if (!masodikok.tartalmaz(ta->sor(r))) epito.sor(ta->sor(r));
@@ -109,11 +111,12 @@ void Tablak::Szoroz(const std::string& a, const std::string& b, std::string& ere
   if (tb == nullptr) return;
 
   Tablaepito epito(osszefuz(eredmeny, "(", ta->fejlecsor(), ",", tb->fejlecsor()) + ")");
-  std::string sor;
+  const std::size_t sorok_a = ta->sorszam() - 1, sorok_b = tb->sorszam() - 1;
+  epito.foglal(sorok_b * ta->torzs.size() + sorok_a * tb->torzs.size(), sorok_a * sorok_b);
   for (std::size_t ra = 1; ra < ta->sorszam(); ++ra) {
     for (std::size_t rb = 1; rb < tb->sorszam(); ++rb) {
-      ((sor = ta->sor(ra)) += ',') += tb->sor(rb);
-      epito.sor(sor);
+      ((epito.szoveg() += ta->sor(ra)) += ',') += tb->sor(rb);
+      epito.sor_vege();
     }
   }
   felvesz_eredmeny(epito, eredmeny);
@@ -142,14 +145,16 @@ void Tablak::Vetit(const std::string& tabla, const std::string& lista, std::stri
   }
 
   Tablaepito epito(osszefuz(eredmeny, "(", lista, ")"));
+  epito.foglal(t->torzs.size(), t->sorszam());
+  // Only the cells up to the last listed column need cutting.
+  const int vagas = std::min(t->oszlopszam(), static_cast<int>(std::ranges::max(oszlopok)) + 2);
   std::vector<std::string_view> cellak;
-  std::string sor;
   for (std::size_t r = 1; r < t->sorszam(); ++r) {
-    sor_cellai(t->sor(r), t->oszlopszam(), cellak);
-    sor = cellak[oszlopok[0]];
+    sor_cellai(t->sor(r), vagas, cellak);
+    epito.szoveg() += cellak[oszlopok[0]];
     for (std::size_t i = 1; i < oszlopok.size(); ++i)
-      (sor += ',') += cellak[oszlopok[i]];
-    epito.sor(sor);
+      (epito.szoveg() += ',') += cellak[oszlopok[i]];
+    epito.sor_vege();
   }
   felvesz_eredmeny(epito, eredmeny);
 }
@@ -199,6 +204,7 @@ void Tablak::Kivalaszt(const std::string& tabla, const std::string& feltetel,
   }
 
   Tablaepito epito(osszefuz(eredmeny, "(", t->fejlecsor(), ")"));
+  epito.foglal(t->torzs.size(), t->sorszam());
   for (std::size_t r = 1; r < t->sorszam(); ++r)
     if (f->elvegez(t->sor(r))) epito.sor(t->sor(r));
   felvesz_eredmeny(epito, eredmeny);

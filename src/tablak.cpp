@@ -3,6 +3,8 @@
 #include "tablak.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <sstream>
@@ -17,28 +19,77 @@ std::string szokoz_nelkul(std::string_view s) {
   return ki;
 }
 
-// How many of the `kell` commas a row text lacks.
+// How many of the `kell` commas a row text lacks. Rows are short, so a plain
+// loop beats a library search per comma.
 std::size_t hianyzo_vesszok(std::string_view sor, std::size_t kell) {
-  const char* p = sor.data();
-  const char* const veg = p + sor.size();
-  for (; kell > 0; --kell) {
-    p = static_cast<const char*>(std::memchr(p, ',', static_cast<std::size_t>(veg - p)));
-    if (p == nullptr) break;
-    ++p;
-  }
+  if (kell == 0) return 0;
+  for (char c : sor)
+    if (c == ',' && --kell == 0) break;
   return kell;
+}
+
+// One bit (the top bit of the byte) for every byte of `w` that equals the
+// byte repeated in `minta`, with no false hits.
+constexpr std::uint64_t egyezo_bajtok(std::uint64_t w, std::uint64_t minta) {
+  constexpr std::uint64_t also7 = 0x7F7F7F7F7F7F7F7FULL;
+  const std::uint64_t x = w ^ minta;
+  return ~(((x & also7) + also7) | x | also7);
+}
+
+// How many bytes `egyezo_bajtok` flagged: the flags, moved to the bottom bit
+// of their bytes, summed into the top byte by one multiplication.
+constexpr std::size_t jelzettek(std::uint64_t jelzok) {
+  return static_cast<std::size_t>(((jelzok >> 7) * 0x0101010101010101ULL) >> 56);
+}
+
+// Records where every row of a body text (rows ended by "\n") starts after
+// the first one, and tells whether every row holds at least `kell` commas.
+// Bodies can be large, so eight bytes are looked at in one step.
+bool sorok_bontasa(std::string_view szoveg, std::size_t kell, std::vector<std::size_t>& kezdet) {
+  constexpr std::uint64_t egyek = 0x0101010101010101ULL;
+  bool mind_egesz = true;
+  std::size_t vesszok = 0;
+  auto sorveg = [&](std::size_t i) {
+    mind_egesz = mind_egesz && vesszok >= kell;
+    vesszok = 0;
+    kezdet.push_back(i + 1);
+  };
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= szoveg.size(); i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, szoveg.data() + i, 8);
+      std::uint64_t vesszo = egyezo_bajtok(w, egyek * ',');
+      for (std::uint64_t uj = egyezo_bajtok(w, egyek * '\n'); uj != 0; uj &= uj - 1) {
+        const std::uint64_t elotte = (uj & -uj) - 1;
+        vesszok += jelzettek(vesszo & elotte);
+        vesszo &= ~elotte;
+        sorveg(i + static_cast<std::size_t>(std::countr_zero(uj)) / 8);
+      }
+      vesszok += jelzettek(vesszo);
+    }
+  }
+  for (; i < szoveg.size(); ++i) {
+    if (szoveg[i] == ',') ++vesszok;
+    if (szoveg[i] == '\n') sorveg(i);
+  }
+  return mind_egesz;
 }
 
 }  // namespace
 
 void sor_cellai(std::string_view sor, int oszlopszam, std::vector<std::string_view>& cellak) {
   cellak.clear();
+  const char* p = sor.data();
+  const char* const veg = p + sor.size();
   for (int k = 1; k < oszlopszam; ++k) {
-    std::size_t vesszo = sor.find(',');
-    cellak.push_back(sor.substr(0, vesszo));
-    sor.remove_prefix(vesszo + 1);
+    const char* eleje = p;
+    while (p < veg && *p != ',')
+      ++p;
+    cellak.emplace_back(eleje, static_cast<std::size_t>(p - eleje));
+    if (p < veg) ++p;
   }
-  cellak.push_back(sor);
+  cellak.emplace_back(p, static_cast<std::size_t>(veg - p));
 }
 
 std::string Tabla_rek::fejlecsor() const {
@@ -82,9 +133,9 @@ Tablaepito::Tablaepito(std::string_view fejlec_szoveg) : tabla_(std::make_unique
   tabla_->sorkezdet.push_back(0);
 }
 
-void Tablaepito::sor(std::string_view sorszoveg) {
+void Tablaepito::sor_vege() {
   Tabla_rek& t = *tabla_;
-  t.torzs += sorszoveg;
+  const std::string_view sorszoveg = std::string_view(t.torzs).substr(t.sorkezdet.back());
   t.torzs.append(hianyzo_vesszok(sorszoveg, t.fejlec.size() - 1), ',');
   t.torzs.push_back('\n');
   t.sorkezdet.push_back(t.torzs.size());
@@ -108,24 +159,22 @@ void Tablaepito::torzs(std::string szoveg) {
   if (szoveg == "\n") return;
   if (!szoveg.empty() && szoveg.back() != '\n') szoveg.push_back('\n');
   Tabla_rek& t = *tabla_;
-  const std::size_t kell = t.fejlec.size() - 1;
   std::vector<std::size_t> kezdet;
   kezdet.reserve(static_cast<std::size_t>(std::count(szoveg.begin(), szoveg.end(), '\n')) + 1);
   kezdet.push_back(0);
-  bool mind_egesz = true;
-  for (std::size_t p = 0; p < szoveg.size();) {
-    const std::size_t sorveg = szoveg.find('\n', p);
-    mind_egesz = mind_egesz && hianyzo_vesszok({szoveg.data() + p, sorveg - p}, kell) == 0;
-    p = sorveg + 1;
-    kezdet.push_back(p);
-  }
-  if (mind_egesz) {
+  if (sorok_bontasa(szoveg, t.fejlec.size() - 1, kezdet)) {
     t.torzs = std::move(szoveg);
     t.sorkezdet = std::move(kezdet);
     return;
   }
+  foglal(szoveg.size(), kezdet.size() - 1);
   for (std::size_t r = 1; r < kezdet.size(); ++r)
     sor({szoveg.data() + kezdet[r - 1], kezdet[r] - kezdet[r - 1] - 1});
+}
+
+void Tablaepito::foglal(std::size_t bajtok, std::size_t sorok) {
+  tabla_->torzs.reserve(tabla_->torzs.size() + bajtok);
+  tabla_->sorkezdet.reserve(tabla_->sorkezdet.size() + sorok);
 }
 
 void Tablak::Ujtabla(std::string torzs, std::string_view fejlec) {

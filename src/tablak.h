@@ -63,7 +63,16 @@ class Tablaepito {
   void torzs(std::string szoveg);
   // Adds one data row. Missing cells are added empty; surplus cells stay in
   // the last one, with their "," separators.
-  void sor(std::string_view sorszoveg);
+  void sor(std::string_view sorszoveg) {
+    tabla_->torzs += sorszoveg;
+    sor_vege();
+  }
+  // A row can also be written piece by piece: its text appended to
+  // szoveg(), then sor_vege() called.
+  std::string& szoveg() { return tabla_->torzs; }
+  void sor_vege();
+  // Makes room for about this many more bytes of row text and rows.
+  void foglal(std::size_t bajtok, std::size_t sorok);
   // Adds every data row of `forras`, whose rows are known to be whole.
   void sorok(const Tabla_rek& forras);
   std::unique_ptr<Tabla_rek> kesz() { return std::move(tabla_); }
