@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""Hostile scripts for relalg.
+
+Every script is generated here (nothing big is stored in the tree), run
+through the program, and must finish with exit code 0, write an output that
+opens with the script's echo, give the same bytes on a second run, and stay
+within a memory allowance that grows linearly with the script (plus, where a
+case says so, what its result names must take: names embed their operands,
+so nesting n deep costs names of total length about n * n).
+
+    ellenseges.py RELALG [--no-memory] [--only NAME,...]
+
+--no-memory skips the memory checks (sanitizer builds use far more memory).
+"""
+
+import argparse
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+MB = 1024 * 1024
+
+
+class Eset:
+    """One hostile script: its bytes, the memory it may take beyond a
+    linear allowance, and bytes its output must end with, if any."""
+
+    def __init__(self, nev, szkript, nevek_mb=0, vege=None):
+        self.nev = nev
+        self.szkript = szkript
+        self.nevek_mb = nevek_mb
+        self.vege = vege
+
+
+def tabla(fejlec, sorok):
+    return fejlec + b"\n" + b"".join(s + b"\n" for s in sorok) + b"\n"
+
+
+def esetek():
+    r = random.Random(20261214)
+    kis = tabla(b"A(x,y)", [b"1,'a'", b"2,'b'"]) + tabla(b"B(x,y)", [b"2,'b'", b"3,'c'"])
+
+    yield Eset("szemet", bytes(r.getrandbits(8) for _ in range(1 * MB)))
+    yield Eset("nul_bajtok", tabla(b"R\0(a\0,b)", [b"1\0,\0", b"'\0'"]) + b"R\0\nselect(R\0,EQ(a\0,1\0))\n\0\n")
+    yield Eset("szemet_kulcsszavakkal", b"".join(
+        r.choice([b"union(", b"minus(", b"product(", b"project(", b"select(", b"rename(",
+                  b"AND(", b"NOT(", b"EQ(", b"A", b"B", b",", b")", b"(", b"\n", b"1,'a'\n", b"'"])
+        for _ in range(200_000)) + b"\n" + kis)
+
+    yield Eset("hosszu_sor_nev", b"x" * (10 * MB), vege=b"\n")
+    yield Eset("hosszu_sor_cella", tabla(b"R(a,b)", [b"1," + b"y" * (10 * MB)]) +
+               b"project(R,b)\nselect(R,GT(b,'x'))\nunion(R,R)\n")
+    yield Eset("hosszu_sor_zarojelek", b"union(" + b"(" * (10 * MB) + b"\n")
+    yield Eset("hosszu_sor_operandus", kis + b"union(A," + b"B" * (10 * MB) + b")\n")
+    yield Eset("millio_ures_sor", b"\n" * 1_000_000 + kis + b"\n" * 1_000_000 + b"union(A,B)\n",
+               vege=b"unioABx,y\n1,'a'\n2,'b'\n3,'c'\n")
+
+    oszlopok = [b"c%d" % i for i in range(10_000)]
+    szeles = tabla(b"W(" + b",".join(oszlopok) + b")",
+                   [b",".join(b"%d" % (i * j) for j in range(10_000)) for i in range(50)])
+    yield Eset("fejlec_10000_oszlop", szeles +
+               b"project(W," + b",".join(reversed(oszlopok)) + b")\n" +
+               b"select(W,EQ(c9999,9999))\nunion(W,W)\nminus(W,W)\n" +
+               b"rename(W,V(" + b",".join(b"d%d" % i for i in range(10_000)) + b"))\n")
+
+    hosszu = b"T" + b"n" * MB
+    yield Eset("nev_1mb", tabla(hosszu + b"(a)", [b"1", b"2"]) +
+               b"union(%s,%s)\nproject(%s,a)\nselect(%s,EQ(a,1))\nproduct(%s,%s)\nrename(%s,M(b))\nM\n"
+               % ((hosszu,) * 7), nevek_mb=20)
+    yield Eset("attributum_1mb", tabla(b"R(" + b"a" * MB + b")", [b"1"]) +
+               b"project(R," + b"a" * MB + b")\nselect(R,EQ(" + b"a" * MB + b",1))\n", nevek_mb=10)
+
+    mely = 10_000
+    yield Eset("mely_elso_helyen", kis + b"union(" * mely + b"A" + b",B)" * mely + b"\n", nevek_mb=600)
+    yield Eset("mely_masodik_helyen", kis + b"union(A," * mely + b"B" + b")" * mely + b"\n", nevek_mb=600)
+    yield Eset("mely_vegyes", kis + b"minus(union(select(" * (mely // 3) + b"A" +
+               b",EQ(x,1)),B),B)" * (mely // 3) + b"\n", nevek_mb=600)
+    yield Eset("mely_ismeretlen_tabla", kis + b"union(" * mely + b"X" + b",B)" * mely + b"\n",
+               nevek_mb=600, vege=b"Nincs ilyen t\xe1bla: X\n")
+
+    t = tabla(b"T(a,b)", [b"'x',1", b"'y',2", b"'x',3"])
+    n = 100_000
+    yield Eset("nem_lanc", t + b"select(T," + b"NOT(" * (n + 1) + b"EQ(a,'x')" + b")" * (n + 1) + b")\n",
+               nevek_mb=2, vege=b"'y',2\n")
+    yield Eset("es_lanc_jobbra", t + b"select(T," + b"AND(NEQ(b,9)," * n + b"EQ(a,'x')" + b")" * n + b")\n",
+               nevek_mb=4, vege=b"'x',1\n'x',3\n")
+    yield Eset("es_lanc_balra", t + b"select(T," + b"AND(" * n + b"EQ(a,'x')" + b",NEQ(b,9))" * n + b")\n",
+               nevek_mb=4, vege=b"'x',1\n'x',3\n")
+    yield Eset("vagy_lanc_hibas", t + b"select(T," + b"OR(EQ(b,1)," * n + b")" * n + b")\n", nevek_mb=4)
+
+    yield Eset("zarojel_vihar", kis + b"\n".join([
+        b"(" * MB, b")" * MB, b"," * MB, b"union(" * 100_000, b"union(A," * 100_000,
+        b"select(A," + b"(" * 100_000 + b")", b"select(A,EQ(x," + b"(" * 100_000 + b"))",
+        b"select(A," + b"NOT" * 100_000 + b")", b"rename(A," + b"(" * 100_000 + b")",
+        bytes(r.choice(b"(),AB") for _ in range(MB)),
+        b"project(A," + b"," * 100_000 + b")"]) + b"\n", nevek_mb=20)
+
+    sorok = [b"1", b"2," + b",".join(b"%d" % i for i in range(10_000)), b"3,4", b"'x'"]
+    yield Eset("szeles_es_keskeny_sorok", tabla(b"R(a,b,c)", sorok * 100) + tabla(b"S(a)", sorok) +
+               b"R\nunion(R,S)\nunion(S,R)\nminus(R,S)\nproduct(S,S)\nproject(R,c,a)\n"
+               b"select(R,EQ(c,''))\nselect(S,GT(a,'x'))\n")
+
+    yield Eset("sok_tabla", b"".join(tabla(b"T%d(a)" % i, [b"%d" % i]) for i in range(100_000)) +
+               b"".join(b"union(T%d,T%d)\n" % (i, i + 1) for i in range(0, 100_000, 7)))
+
+
+def visszhang(szkript):
+    if szkript.startswith(b"\xef\xbb\xbf"):
+        szkript = szkript[3:]
+    return szkript.replace(b"\r\n", b"\n") + b"\n"
+
+
+def futtat(relalg, be, ki):
+    """Runs relalg through a small intermediate process of this script, so
+    that its peak memory is its own: a child's recorded peak also counts
+    the process it was forked from."""
+    kesz = subprocess.run([sys.executable, __file__, "--meres", relalg, be, ki],
+                          stdout=subprocess.PIPE, check=True).stdout
+    fej, konzol = kesz.split(b"\n", 1)
+    kod, csucs = map(int, fej.split())
+    return kod, konzol, csucs
+
+
+def meres(relalg, be, ki):
+    with subprocess.Popen([relalg, be, ki], stdout=subprocess.PIPE, stderr=subprocess.STDOUT) as p:
+        konzol = p.stdout.read()
+        _, allapot, hasznalat = os.wait4(p.pid, 0)
+        p.returncode = os.waitstatus_to_exitcode(allapot)
+    sys.stdout.buffer.write(b"%d %d\n" % (p.returncode, hasznalat.ru_maxrss * 1024) + konzol)
+
+
+def main():
+    if len(sys.argv) == 5 and sys.argv[1] == "--meres":
+        meres(*sys.argv[2:])
+        return
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("relalg")
+    ap.add_argument("--no-memory", action="store_true")
+    ap.add_argument("--only")
+    args = ap.parse_args()
+    csak = set(args.only.split(",")) if args.only else None
+
+    hibak = 0
+    with tempfile.TemporaryDirectory() as mappa:
+        be, ki = os.path.join(mappa, "be.txt"), os.path.join(mappa, "ki.txt")
+        for eset in esetek():
+            if csak and eset.nev not in csak:
+                continue
+            with open(be, "wb") as f:
+                f.write(eset.szkript)
+            kimenetek = []
+            for _ in range(2):
+                kod, konzol, csucs = futtat(args.relalg, be, ki)
+                with open(ki, "rb") as f:
+                    kimenetek.append(f.read())
+            kimenet = kimenetek[0]
+            megengedett = 64 * MB + 8 * len(eset.szkript) + 2 * len(kimenet) + eset.nevek_mb * MB
+            gondok = []
+            if kod != 0 or konzol:
+                gondok.append("exit code %d, console %r" % (kod, konzol[:200]))
+            if not kimenet.startswith(visszhang(eset.szkript)):
+                gondok.append("the output does not open with the script's echo")
+            if eset.vege is not None and not kimenet.endswith(eset.vege):
+                gondok.append("the output ends with %r, expected %r" % (kimenet[-200:], eset.vege))
+            if kimenetek[1] != kimenet:
+                gondok.append("a second run wrote other bytes")
+            if not args.no_memory and csucs > megengedett:
+                gondok.append("peak memory %.0f MiB, allowed %.0f MiB" % (csucs / MB, megengedett / MB))
+            print("%-26s %s  script %7.1f MiB  output %7.1f MiB  peak %6.0f MiB" % (
+                eset.nev, "FAIL" if gondok else "ok  ", len(eset.szkript) / MB, len(kimenet) / MB, csucs / MB))
+            for g in gondok:
+                print("    " + g)
+            hibak += bool(gondok)
+    sys.exit(1 if hibak else 0)
+
+
+if __name__ == "__main__":
+    main()
