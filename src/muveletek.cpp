@@ -60,6 +60,15 @@ Tabla_rek* Tablak::operandus(const std::string& nev, const std::string& eredmeny
   return tabla;
 }
 
+// The common start of every operator that builds a table: the result name,
+// reuse of an existing table of that name, the lookup of the first table
+// operand. Null when there is nothing to build.
+const Tabla_rek* Tablak::kezdes(std::string nev, const std::string& tabla, std::string& eredmeny) {
+  eredmeny = std::move(nev);
+  if (ujrahasznal(eredmeny)) return nullptr;
+  return operandus(tabla, eredmeny);
+}
+
 void Tablak::felvesz_eredmeny(Tablaepito& epito, const std::string& eredmeny) {
   Felvesz(epito.kesz());
   Sikeres(eredmeny);
@@ -68,9 +77,7 @@ void Tablak::felvesz_eredmeny(Tablaepito& epito, const std::string& eredmeny) {
 // The first operand's rows, then those rows of the second that the first
 // lacks, under the first operand's attributes.
 void Tablak::Unio(const std::string& a, const std::string& b, std::string& eredmeny) {
-  eredmeny = osszefuz("unio", a, b);
-  if (ujrahasznal(eredmeny)) return;
-  const Tabla_rek* ta = operandus(a, eredmeny);
+  const Tabla_rek* ta = kezdes(osszefuz("unio", a, b), a, eredmeny);
   if (ta == nullptr) return;
   const Tabla_rek* tb = operandus(b, eredmeny);
   if (tb == nullptr) return;
@@ -86,9 +93,7 @@ void Tablak::Unio(const std::string& a, const std::string& b, std::string& eredm
 
 // The first operand's rows that the second lacks.
 void Tablak::Kivon(const std::string& a, const std::string& b, std::string& eredmeny) {
-  eredmeny = osszefuz("kivon", a, b);
-  if (ujrahasznal(eredmeny)) return;
-  const Tabla_rek* ta = operandus(a, eredmeny);
+  const Tabla_rek* ta = kezdes(osszefuz("kivon", a, b), a, eredmeny);
   if (ta == nullptr) return;
   const Tabla_rek* tb = operandus(b, eredmeny);
   if (tb == nullptr) return;
@@ -103,9 +108,7 @@ void Tablak::Kivon(const std::string& a, const std::string& b, std::string& ered
 
 // Every row of the first operand joined with every row of the second.
 void Tablak::Szoroz(const std::string& a, const std::string& b, std::string& eredmeny) {
-  eredmeny = osszefuz("szoroz", a, b);
-  if (ujrahasznal(eredmeny)) return;
-  const Tabla_rek* ta = operandus(a, eredmeny);
+  const Tabla_rek* ta = kezdes(osszefuz("szoroz", a, b), a, eredmeny);
   if (ta == nullptr) return;
   const Tabla_rek* tb = operandus(b, eredmeny);
   if (tb == nullptr) return;
@@ -125,9 +128,7 @@ void Tablak::Szoroz(const std::string& a, const std::string& b, std::string& ere
 // For each name of the list, in list order, the cell of the first column
 // that bears it. An empty list or name, or one that no column bears, fails.
 void Tablak::Vetit(const std::string& tabla, const std::string& lista, std::string& eredmeny) {
-  eredmeny = osszefuz("vetit", tabla, lista);
-  if (ujrahasznal(eredmeny)) return;
-  const Tabla_rek* t = operandus(tabla, eredmeny);
+  const Tabla_rek* t = kezdes(osszefuz("vetit", tabla, lista), tabla, eredmeny);
   if (t == nullptr) return;
 
   std::vector<std::size_t> oszlopok;
@@ -193,9 +194,7 @@ void Tablak::Kivalaszt(const std::string& tabla, const std::string& feltetel,
     if (c == '(') c = '[';
     if (c == ')') c = ']';
   }
-  eredmeny = osszefuz("kivalasztas", tabla, nevben);
-  if (ujrahasznal(eredmeny)) return;
-  const Tabla_rek* t = operandus(tabla, eredmeny);
+  const Tabla_rek* t = kezdes(osszefuz("kivalasztas", tabla, nevben), tabla, eredmeny);
   if (t == nullptr) return;
   std::optional<Feltetel> f = Feltetel::terv(feltetel_forditas(feltetel), *t);
   if (!f) {

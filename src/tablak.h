@@ -126,6 +126,7 @@ class Tablak {
  private:
   Tabla_rek* keres(std::string_view nev) const;
   bool ujrahasznal(const std::string& eredmeny);
+  const Tabla_rek* kezdes(std::string nev, const std::string& tabla, std::string& eredmeny);
   Tabla_rek* operandus(const std::string& nev, const std::string& eredmeny);
   void felvesz_eredmeny(Tablaepito& epito, const std::string& eredmeny);
   void kulcs_be(Tabla_rek* tabla);
