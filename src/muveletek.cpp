@@ -8,10 +8,12 @@
 // same line) fails: it still delivers its result name, marked with the
 // reason, and builds nothing.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "feltetel.h"
@@ -28,18 +30,59 @@ std::string osszefuz(std::string_view a, std::string_view b, std::string_view c 
   return ki;
 }
 
-// The row texts of a table, for asking whether a row text is among them.
+// A hash of a row text, eight bytes at a time.
+std::uint64_t sor_hash(std::string_view s) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ s.size();
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    h = (h ^ w) * 0xBF58476D1CE4E5B9ULL;
+    h ^= h >> 31;
+  }
+  std::uint64_t w = 0;
+  std::memcpy(&w, s.data() + i, s.size() - i);
+  h = (h ^ w) * 0x94D049BB133111EBULL;
+  return h ^ (h >> 29);
+}
+
+// The distinct row texts of a table, for asking whether a row text is among
+// them: an open-addressing table of row numbers, each slot keeping the top
+// bits of its row's hash beside the row number so that most probes need no
+// look at the row itself.
 class Sorhalmaz {
  public:
-  explicit Sorhalmaz(const Tabla_rek& tabla) {
-    sorok_.reserve(tabla.sorszam());
-    for (std::size_t r = 1; r < tabla.sorszam(); ++r)
-      sorok_.insert(tabla.sor(r));
+  explicit Sorhalmaz(const Tabla_rek& tabla)
+      : tabla_(tabla),
+        helyek_(std::bit_ceil(std::max<std::size_t>(16, 2 * tabla.sorszam())), ures),
+        maszk_(helyek_.size() - 1) {
+    for (std::size_t r = 1; r < tabla.sorszam(); ++r) {
+      const std::uint64_t h = sor_hash(tabla.sor(r));
+      const std::size_t i = keres(tabla.sor(r), h);
+      if (helyek_[i] == ures) helyek_[i] = (h & cimke_maszk) | r;
+    }
   }
-  bool tartalmaz(std::string_view sor) const { return sorok_.count(sor) != 0; }
+  bool tartalmaz(std::string_view sor) const { return helyek_[keres(sor, sor_hash(sor))] != ures; }
 
  private:
-  std::unordered_set<std::string_view> sorok_;
+  static constexpr std::uint64_t ures = 0;  // row numbers start at 1
+  static constexpr std::uint64_t sor_maszk = (std::uint64_t{1} << 40) - 1;
+  static constexpr std::uint64_t cimke_maszk = ~sor_maszk;
+
+  // The slot that holds this row text, or the empty slot where it would go.
+  std::size_t keres(std::string_view sor, std::uint64_t h) const {
+    std::size_t i = h & maszk_;
+    for (; helyek_[i] != ures; i = (i + 1) & maszk_) {
+      if ((helyek_[i] & cimke_maszk) == (h & cimke_maszk) &&
+          tabla_.sor(helyek_[i] & sor_maszk) == sor)
+        break;
+    }
+    return i;
+  }
+
+  const Tabla_rek& tabla_;
+  std::vector<std::uint64_t> helyek_;
+  std::size_t maszk_;
 };
 
 }  // namespace
