@@ -118,7 +118,7 @@ class Tablak {
 
   // Failure marks of the expression line being evaluated. A failed operator
   // still delivers its result name; the mark tells why it holds no table.
-  void Uj_sor() { hibak_.clear(); }
+  void Uj_sor() { hibak_ = {}; }  // a fresh map: clearing costs as much as the largest it ever was
   void Hibas(const std::string& nev, std::string uzenet);
   void Sikeres(const std::string& nev);
   const std::string* Hiba(std::string_view nev) const;
