@@ -8,9 +8,10 @@ within a memory allowance that grows linearly with the script (plus, where a
 case says so, what its result names must take: names embed their operands,
 so nesting n deep costs names of total length about n * n).
 
-    ellenseges.py RELALG [--no-memory] [--only NAME,...]
+    ellenseges.py RELALG [--sanitized] [--only NAME,...]
 
---no-memory skips the memory checks (sanitizer builds use far more memory).
+--sanitized is for a sanitizer build of the program: it skips the memory
+allowances (such a build takes far more memory) and the second run.
 """
 
 import argparse
@@ -137,7 +138,7 @@ def main():
         return
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("relalg")
-    ap.add_argument("--no-memory", action="store_true")
+    ap.add_argument("--sanitized", action="store_true")
     ap.add_argument("--only")
     args = ap.parse_args()
     csak = set(args.only.split(",")) if args.only else None
@@ -151,7 +152,7 @@ def main():
             with open(be, "wb") as f:
                 f.write(eset.szkript)
             kimenetek = []
-            for _ in range(2):
+            for _ in range(1 if args.sanitized else 2):
                 kod, konzol, csucs = futtat(args.relalg, be, ki)
                 with open(ki, "rb") as f:
                     kimenetek.append(f.read())
@@ -164,9 +165,9 @@ def main():
                 gondok.append("the output does not open with the script's echo")
             if eset.vege is not None and not kimenet.endswith(eset.vege):
                 gondok.append("the output ends with %r, expected %r" % (kimenet[-200:], eset.vege))
-            if kimenetek[1] != kimenet:
+            if kimenetek[-1] != kimenet:
                 gondok.append("a second run wrote other bytes")
-            if not args.no_memory and csucs > megengedett:
+            if not args.sanitized and csucs > megengedett:
                 gondok.append("peak memory %.0f MiB, allowed %.0f MiB" % (csucs / MB, megengedett / MB))
             print("%-26s %s  script %7.1f MiB  output %7.1f MiB  peak %6.0f MiB" % (
                 eset.nev, "FAIL" if gondok else "ok  ", len(eset.szkript) / MB, len(kimenet) / MB, csucs / MB))
