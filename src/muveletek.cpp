@@ -46,38 +46,73 @@ std::uint64_t sor_hash(std::string_view s) {
   return h ^ (h >> 29);
 }
 
-// The distinct row texts of a table, for asking whether a row text is among
-// them: an open-addressing table of row numbers, each slot keeping the top
-// bits of its row's hash beside the row number so that most probes need no
-// look at the row itself.
+// The row texts of a table, for asking whether other rows are among them:
+// an open-addressing table in which each slot holds where a row starts in
+// the table's body, beside the top bits of the row's hash, so that most
+// probes need no look at the row itself. Rows are hashed and their first
+// slots read a batch at a time, so that those memory reads overlap.
 class Sorhalmaz {
  public:
   explicit Sorhalmaz(const Tabla_rek& tabla)
       : tabla_(tabla),
         helyek_(std::bit_ceil(std::max<std::size_t>(16, 2 * tabla.sorszam())), ures),
         maszk_(helyek_.size() - 1) {
-    for (std::size_t r = 1; r < tabla.sorszam(); ++r) {
-      const std::uint64_t h = sor_hash(tabla.sor(r));
-      const std::size_t i = keres(tabla.sor(r), h);
-      if (helyek_[i] == ures) helyek_[i] = (h & cimke_maszk) | r;
-    }
+    kotegenkent(tabla,
+                [this](std::size_t r, std::string_view sor, std::uint64_t h, std::uint64_t elso) {
+                  if (van(sor, h, elso)) return;
+                  std::size_t i = h & maszk_;
+                  while (helyek_[i] != ures)
+                    i = (i + 1) & maszk_;
+                  helyek_[i] = (h & cimke_maszk) | (tabla_.sorkezdet[r - 1] + 1);
+                });
   }
-  bool tartalmaz(std::string_view sor) const { return helyek_[keres(sor, sor_hash(sor))] != ures; }
+
+  // For every data row of `masik`, by row number: whether it is in the set.
+  std::vector<char> tagsag(const Tabla_rek& masik) const {
+    std::vector<char> bent(masik.sorszam());
+    kotegenkent(masik, [&](std::size_t r, std::string_view sor, std::uint64_t h,
+                           std::uint64_t elso) { bent[r] = van(sor, h, elso); });
+    return bent;
+  }
 
  private:
-  static constexpr std::uint64_t ures = 0;  // row numbers start at 1
-  static constexpr std::uint64_t sor_maszk = (std::uint64_t{1} << 40) - 1;
-  static constexpr std::uint64_t cimke_maszk = ~sor_maszk;
+  static constexpr std::uint64_t ures = 0;  // a slot holds a row's start plus one
+  static constexpr std::uint64_t hely_maszk = (std::uint64_t{1} << 40) - 1;
+  static constexpr std::uint64_t cimke_maszk = ~hely_maszk;
+  static constexpr std::size_t koteg = 16;
 
-  // The slot that holds this row text, or the empty slot where it would go.
-  std::size_t keres(std::string_view sor, std::uint64_t h) const {
-    std::size_t i = h & maszk_;
-    for (; helyek_[i] != ures; i = (i + 1) & maszk_) {
-      if ((helyek_[i] & cimke_maszk) == (h & cimke_maszk) &&
-          tabla_.sor(helyek_[i] & sor_maszk) == sor)
-        break;
+  // Calls teendo(row number, row text, hash, value of its first slot) for
+  // every data row of `t`. A first slot read before a batch may since have
+  // been filled by a row of the same batch; that can only make the set hold
+  // a row twice, which changes no answer.
+  template <class Teendo>
+  void kotegenkent(const Tabla_rek& t, Teendo&& teendo) const {
+    std::uint64_t h[koteg], elso[koteg];
+    for (std::size_t r0 = 1; r0 < t.sorszam(); r0 += koteg) {
+      const std::size_t n = std::min(koteg, t.sorszam() - r0);
+      for (std::size_t j = 0; j < n; ++j)
+        h[j] = sor_hash(t.sor(r0 + j));
+      for (std::size_t j = 0; j < n; ++j)
+        elso[j] = helyek_[h[j] & maszk_];
+      for (std::size_t j = 0; j < n; ++j)
+        teendo(r0 + j, t.sor(r0 + j), h[j], elso[j]);
     }
-    return i;
+  }
+
+  // Whether the row text is in the set: a walk from its first slot, whose
+  // value was read already, to an empty slot.
+  bool van(std::string_view sor, std::uint64_t h, std::uint64_t ertek) const {
+    for (std::size_t i = h & maszk_; ertek != ures; i = (i + 1) & maszk_, ertek = helyek_[i])
+      if (egyezik(ertek, h, sor)) return true;
+    return false;
+  }
+
+  bool egyezik(std::uint64_t ertek, std::uint64_t h, std::string_view sor) const {
+    if ((ertek & cimke_maszk) != (h & cimke_maszk)) return false;
+    const std::string& torzs = tabla_.torzs;
+    const std::size_t eleje = (ertek & hely_maszk) - 1;
+    return torzs.size() - eleje > sor.size() && torzs.compare(eleje, sor.size(), sor) == 0 &&
+           torzs[eleje + sor.size()] == '\n';
   }
 
   const Tabla_rek& tabla_;
@@ -128,9 +163,9 @@ void Tablak::Unio(const std::string& a, const std::string& b, std::string& eredm
   Tablaepito epito(osszefuz(eredmeny, "(", ta->fejlecsor(), ")"));
   epito.foglal(ta->torzs.size() + tb->torzs.size(), ta->sorszam() + tb->sorszam());
   epito.sorok(*ta);
-  const Sorhalmaz elsok(*ta);
+  const std::vector<char> elsoben = Sorhalmaz(*ta).tagsag(*tb);
   for (std::size_t r = 1; r < tb->sorszam(); ++r)
-    if (!elsok.tartalmaz(tb->sor(r))) epito.sor(tb->sor(r));
+    if (!elsoben[r]) epito.sor(tb->sor(r));
   felvesz_eredmeny(epito, eredmeny);
 }
 
@@ -143,9 +178,9 @@ void Tablak::Kivon(const std::string& a, const std::string& b, std::string& ered
 
   Tablaepito epito(osszefuz(eredmeny, "(", ta->fejlecsor(), ")"));
   epito.foglal(ta->torzs.size(), ta->sorszam());
-  const Sorhalmaz masodikok(*tb);
+  const std::vector<char> masodikban = Sorhalmaz(*tb).tagsag(*ta);
   for (std::size_t r = 1; r < ta->sorszam(); ++r)
-    if (!masodikok.tartalmaz(ta->sor(r))) epito.sor(ta->sor(r));
+    if (!masodikban[r]) epito.sor(ta->sor(r));
   felvesz_eredmeny(epito, eredmeny);
 }
 

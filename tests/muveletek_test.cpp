@@ -1,0 +1,79 @@
+// The set operators on tables large enough to matter, with many repeated
+// rows: union and difference must keep exactly the rows, in exactly the
+// order, that comparing every row with every other gives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tablak.h"
+
+namespace {
+
+// Rows over a tiny alphabet, so that most of them repeat.
+std::vector<std::string> veletlen_sorok(std::mt19937& veletlen, int db, int oszlopok) {
+  std::vector<std::string> sorok;
+  for (int i = 0; i < db; ++i) {
+    std::string sor = std::to_string(veletlen() % 7);
+    for (int k = 1; k < oszlopok; ++k)
+      sor += ",'" + std::string(1, static_cast<char>('a' + veletlen() % 3)) + "'";
+    sorok.push_back(sor);
+  }
+  return sorok;
+}
+
+std::string torzs(const std::vector<std::string>& sorok) {
+  std::string t;
+  for (const std::string& s : sorok)
+    t += s + "\n";
+  return t;
+}
+
+bool benne(const std::vector<std::string>& sorok, const std::string& sor) {
+  for (const std::string& s : sorok)
+    if (s == sor) return true;
+  return false;
+}
+
+TEST(Halmazmuveletek, AgreeWithComparingEveryRow) {
+  std::mt19937 veletlen(42);
+  for (int eset = 0; eset < 40; ++eset) {
+    const int oszlopok = 1 + eset % 3;
+    const std::vector<std::string> a =
+        veletlen_sorok(veletlen, static_cast<int>(veletlen() % 300), oszlopok);
+    const std::vector<std::string> b =
+        veletlen_sorok(veletlen, static_cast<int>(veletlen() % 300), oszlopok);
+    Tablak tablak;
+    tablak.Ujtabla(torzs(a), "A(x,y,z)");
+    tablak.Ujtabla(torzs(b), "B(x,y,z)");
+    // Rows with fewer cells than the tables' three columns get empty cells.
+    auto kiegeszitve = [](std::string sor) {
+      while (std::count(sor.begin(), sor.end(), ',') < 2)
+        sor += ',';
+      return sor;
+    };
+
+    std::string unio = "unioABx,y,z\n", kivon = "kivonABx,y,z\n";
+    std::vector<std::string> ka, kb;
+    for (const std::string& s : a)
+      ka.push_back(kiegeszitve(s));
+    for (const std::string& s : b)
+      kb.push_back(kiegeszitve(s));
+    for (const std::string& s : ka)
+      unio += s + "\n";
+    for (const std::string& s : kb)
+      if (!benne(ka, s)) unio += s + "\n";
+    for (const std::string& s : ka)
+      if (!benne(kb, s)) kivon += s + "\n";
+
+    std::string nev;
+    tablak.Unio("A", "B", nev);
+    EXPECT_EQ(tablak.Tabla_toString(nev), unio) << "case " << eset;
+    tablak.Kivon("A", "B", nev);
+    EXPECT_EQ(tablak.Tabla_toString(nev), kivon) << "case " << eset;
+  }
+}
+
+}  // namespace
