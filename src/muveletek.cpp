@@ -22,11 +22,10 @@
 
 namespace {
 
-std::string osszefuz(std::string_view a, std::string_view b, std::string_view c = {},
-                     std::string_view d = {}, std::string_view e = {}) {
+std::string osszefuz(std::string_view a, std::string_view b, std::string_view c = {}) {
   std::string ki;
-  ki.reserve(a.size() + b.size() + c.size() + d.size() + e.size());
-  ((((ki += a) += b) += c) += d) += e;
+  ki.reserve(a.size() + b.size() + c.size());
+  ((ki += a) += b) += c;
   return ki;
 }
 
@@ -160,7 +159,7 @@ void Tablak::Unio(const std::string& a, const std::string& b, std::string& eredm
   const Tabla_rek* tb = operandus(b, eredmeny);
   if (tb == nullptr) return;
 
-  Tablaepito epito(osszefuz(eredmeny, "(", ta->fejlecsor(), ")"));
+  Tablaepito epito(fejlec_bontas(eredmeny, ta->fejlecsor()));
   epito.foglal(ta->torzs.size() + tb->torzs.size(), ta->sorszam() + tb->sorszam());
   epito.sorok(*ta);
   const std::vector<char> elsoben = Sorhalmaz(*ta).tagsag(*tb);
@@ -176,7 +175,7 @@ void Tablak::Kivon(const std::string& a, const std::string& b, std::string& ered
   const Tabla_rek* tb = operandus(b, eredmeny);
   if (tb == nullptr) return;
 
-  Tablaepito epito(osszefuz(eredmeny, "(", ta->fejlecsor(), ")"));
+  Tablaepito epito(fejlec_bontas(eredmeny, ta->fejlecsor()));
   epito.foglal(ta->torzs.size(), ta->sorszam());
   const std::vector<char> masodikban = Sorhalmaz(*tb).tagsag(*ta);
   for (std::size_t r = 1; r < ta->sorszam(); ++r)
@@ -191,7 +190,7 @@ void Tablak::Szoroz(const std::string& a, const std::string& b, std::string& ere
   const Tabla_rek* tb = operandus(b, eredmeny);
   if (tb == nullptr) return;
 
-  Tablaepito epito(osszefuz(eredmeny, "(", ta->fejlecsor(), ",", tb->fejlecsor()) + ")");
+  Tablaepito epito(fejlec_bontas(eredmeny, osszefuz(ta->fejlecsor(), ",", tb->fejlecsor())));
   const std::size_t sorok_a = ta->sorszam() - 1, sorok_b = tb->sorszam() - 1;
   epito.foglal(sorok_b * ta->torzs.size() + sorok_a * tb->torzs.size(), sorok_a * sorok_b);
   for (std::size_t ra = 1; ra < ta->sorszam(); ++ra) {
@@ -223,7 +222,7 @@ void Tablak::Vetit(const std::string& tabla, const std::string& lista, std::stri
     maradek.remove_prefix(vesszo + 1);
   }
 
-  Tablaepito epito(osszefuz(eredmeny, "(", lista, ")"));
+  Tablaepito epito(fejlec_bontas(eredmeny, lista));
   epito.foglal(t->torzs.size(), t->sorszam());
   // Only the cells up to the last listed column need cutting.
   const int vagas = std::min(t->oszlopszam(), static_cast<int>(std::ranges::max(oszlopok)) + 2);
@@ -280,7 +279,7 @@ void Tablak::Kivalaszt(const std::string& tabla, const std::string& feltetel,
     return;
   }
 
-  Tablaepito epito(osszefuz(eredmeny, "(", t->fejlecsor(), ")"));
+  Tablaepito epito(fejlec_bontas(eredmeny, t->fejlecsor()));
   epito.foglal(t->torzs.size(), t->sorszam());
   for (std::size_t r = 1; r < t->sorszam(); ++r)
     if (f->elvegez(t->sor(r))) epito.sor(t->sor(r));

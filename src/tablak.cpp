@@ -101,35 +101,46 @@ std::string Tabla_rek::fejlecsor() const {
   return ki;
 }
 
-// The name is the text before the first "(" without its blanks. The
-// attribute names stand between that "(" and a final ")", one between each
-// pair of commas; blanks before a name are skipped, and a name ends at its
-// first blank. Trailing blanks of the whole text do not count.
+namespace {
+
+// The attribute names of a header: one between each pair of commas, blanks
+// before a name skipped, a name ended by its first blank.
+std::vector<std::string> attributumok_bontasa(std::string_view lista) {
+  std::vector<std::string> nevek;
+  for (;;) {
+    const std::size_t vesszo = lista.find(',');
+    std::string_view nev = lista.substr(0, vesszo);
+    nev.remove_prefix(std::min(nev.find_first_not_of(' '), nev.size()));
+    nevek.emplace_back(nev.substr(0, nev.find(' ')));
+    if (vesszo == std::string_view::npos) return nevek;
+    lista.remove_prefix(vesszo + 1);
+  }
+}
+
+}  // namespace
+
+// The name is the text before the first "(" without its blanks; the
+// attribute names stand between that "(" and a final ")". Trailing blanks of
+// the whole text do not count.
 Fejlec fejlec_bontas(std::string_view szoveg) {
   while (!szoveg.empty() && szoveg.back() == ' ')
     szoveg.remove_suffix(1);
   const bool zarojellel_zarul = !szoveg.empty() && szoveg.back() == ')';
   const std::size_t nyito = szoveg.find('(');
-
-  Fejlec f;
-  f.nev = szokoz_nelkul(szoveg.substr(0, nyito));
   std::string_view lista = nyito == std::string_view::npos ? szoveg : szoveg.substr(nyito + 1);
   if (zarojellel_zarul) lista.remove_suffix(1);
-  for (;;) {
-    const std::size_t vesszo = lista.find(',');
-    std::string_view nev = lista.substr(0, vesszo);
-    nev.remove_prefix(std::min(nev.find_first_not_of(' '), nev.size()));
-    f.attributumok.emplace_back(nev.substr(0, nev.find(' ')));
-    if (vesszo == std::string_view::npos) break;
-    lista.remove_prefix(vesszo + 1);
-  }
-  return f;
+  return {szokoz_nelkul(szoveg.substr(0, nyito)), attributumok_bontasa(lista)};
 }
 
-Tablaepito::Tablaepito(std::string_view fejlec_szoveg) : tabla_(std::make_unique<Tabla_rek>()) {
-  Fejlec f = fejlec_bontas(fejlec_szoveg);
-  tabla_->nev = std::move(f.nev);
-  tabla_->fejlec = std::move(f.attributumok);
+Fejlec fejlec_bontas(std::string nev, std::string_view attributumok) {
+  if (nev.find('(') != std::string::npos || nev.find(' ') != std::string::npos)
+    return fejlec_bontas(nev + "(" + std::string(attributumok) + ")");
+  return {std::move(nev), attributumok_bontasa(attributumok)};
+}
+
+Tablaepito::Tablaepito(Fejlec fejlec) : tabla_(std::make_unique<Tabla_rek>()) {
+  tabla_->nev = std::move(fejlec.nev);
+  tabla_->fejlec = std::move(fejlec.attributumok);
   tabla_->sorkezdet.push_back(0);
 }
 
@@ -178,7 +189,7 @@ void Tablaepito::foglal(std::size_t bajtok, std::size_t sorok) {
 }
 
 void Tablak::Ujtabla(std::string torzs, std::string_view fejlec) {
-  Tablaepito epito(fejlec);
+  Tablaepito epito(fejlec_bontas(fejlec));
   epito.torzs(std::move(torzs));
   Felvesz(epito.kesz());
 }
@@ -191,12 +202,12 @@ void Tablak::Felvesz(std::unique_ptr<Tabla_rek> tabla) {
 
 // Enters a table under its name, behind the earlier tables of that name.
 void Tablak::kulcs_be(Tabla_rek* tabla) {
-  auto it = nevek_.find(tabla->nev);
-  if (it == nevek_.end()) {
-    nevek_.emplace(tabla->nev, std::vector<Tabla_rek*>{tabla});
+  auto [it, uj] = nevek_.try_emplace(tabla->nev);
+  std::vector<Tabla_rek*>& viselok = it->second;
+  if (uj) {
+    viselok.push_back(tabla);
     return;
   }
-  std::vector<Tabla_rek*>& viselok = it->second;
   auto hely = std::upper_bound(
       viselok.begin(), viselok.end(), tabla,
       [](const Tabla_rek* a, const Tabla_rek* b) { return a->sorrend < b->sorrend; });

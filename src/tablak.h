@@ -52,12 +52,15 @@ struct Fejlec {
   std::vector<std::string> attributumok;
 };
 Fejlec fejlec_bontas(std::string_view fejlec_szoveg);
+// The same for the header text "nev(attributumok)" that the operators
+// compose, without composing it when the name leaves nothing to cut.
+Fejlec fejlec_bontas(std::string nev, std::string_view attributumok);
 
 // Builds a table row by row under a header text, cutting every row into as
 // many cells as the header names attributes.
 class Tablaepito {
  public:
-  explicit Tablaepito(std::string_view fejlec_szoveg);
+  explicit Tablaepito(Fejlec fejlec);
   // Takes a whole body text as the rows: every line one row; the text "\n"
   // alone stands for no rows.
   void torzs(std::string szoveg);
