@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "feltetel.h"
+#include "szoveg.h"
 #include "tablak.h"
 #include "uzenetek.h"
 
@@ -29,40 +30,26 @@ std::string osszefuz(std::string_view a, std::string_view b, std::string_view c 
   return ki;
 }
 
-// A hash of a row text, eight bytes at a time.
-std::uint64_t sor_hash(std::string_view s) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ s.size();
-  std::size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, s.data() + i, 8);
-    h = (h ^ w) * 0xBF58476D1CE4E5B9ULL;
-    h ^= h >> 31;
-  }
-  std::uint64_t w = 0;
-  std::memcpy(&w, s.data() + i, s.size() - i);
-  h = (h ^ w) * 0x94D049BB133111EBULL;
-  return h ^ (h >> 29);
-}
-
-// The row texts of a table, for asking whether other rows are among them:
-// an open-addressing table in which each slot holds where a row starts in
-// the table's body, beside the top bits of the row's hash, so that most
-// probes need no look at the row itself. Rows are hashed and their first
-// slots read a batch at a time, so that those memory reads overlap.
+// The distinct row texts of a table: an open-addressing table in which
+// each slot holds where a row starts in the table's body, beside the top
+// bits of the row's hash, so that most probes need no look at the row
+// itself. Rows are hashed and their first slots read a batch at a time, so
+// that those memory reads overlap.
 class Sorhalmaz {
  public:
   explicit Sorhalmaz(const Tabla_rek& tabla)
       : tabla_(tabla),
         helyek_(std::bit_ceil(std::max<std::size_t>(16, 2 * tabla.sorszam())), ures),
-        maszk_(helyek_.size() - 1) {
+        maszk_(helyek_.size() - 1),
+        sorhely_(tabla.sorszam()) {
     kotegenkent(tabla,
                 [this](std::size_t r, std::string_view sor, std::uint64_t h, std::uint64_t elso) {
-                  if (van(sor, h, elso)) return;
-                  std::size_t i = h & maszk_;
-                  while (helyek_[i] != ures)
-                    i = (i + 1) & maszk_;
-                  helyek_[i] = (h & cimke_maszk) | (tabla_.sorkezdet[r - 1] + 1);
+                  // A first slot that looked empty before the batch may since have
+                  // taken a row of the same batch.
+                  const std::size_t i = keres(sor, h, elso != ures ? elso : helyek_[h & maszk_]);
+                  if (helyek_[i] == ures)
+                    helyek_[i] = (h & cimke_maszk) | (tabla_.sorkezdet[r - 1] + 1);
+                  sorhely_[r] = i;
                 });
   }
 
@@ -70,7 +57,20 @@ class Sorhalmaz {
   std::vector<char> tagsag(const Tabla_rek& masik) const {
     std::vector<char> bent(masik.sorszam());
     kotegenkent(masik, [&](std::size_t r, std::string_view sor, std::uint64_t h,
-                           std::uint64_t elso) { bent[r] = van(sor, h, elso); });
+                           std::uint64_t elso) { bent[r] = helyek_[keres(sor, h, elso)] != ures; });
+    return bent;
+  }
+
+  // For every data row of the table the set was built from: whether some
+  // row of `masik` equals it.
+  std::vector<char> talalatok(const Tabla_rek& masik) const {
+    std::vector<char> talalt(helyek_.size());
+    kotegenkent(masik, [&](std::size_t, std::string_view sor, std::uint64_t h, std::uint64_t elso) {
+      talalt[keres(sor, h, elso)] = 1;
+    });
+    std::vector<char> bent(tabla_.sorszam());
+    for (std::size_t r = 1; r < tabla_.sorszam(); ++r)
+      bent[r] = talalt[sorhely_[r]];
     return bent;
   }
 
@@ -81,16 +81,14 @@ class Sorhalmaz {
   static constexpr std::size_t koteg = 16;
 
   // Calls teendo(row number, row text, hash, value of its first slot) for
-  // every data row of `t`. A first slot read before a batch may since have
-  // been filled by a row of the same batch; that can only make the set hold
-  // a row twice, which changes no answer.
+  // every data row of `t`.
   template <class Teendo>
   void kotegenkent(const Tabla_rek& t, Teendo&& teendo) const {
     std::uint64_t h[koteg], elso[koteg];
     for (std::size_t r0 = 1; r0 < t.sorszam(); r0 += koteg) {
       const std::size_t n = std::min(koteg, t.sorszam() - r0);
       for (std::size_t j = 0; j < n; ++j)
-        h[j] = sor_hash(t.sor(r0 + j));
+        h[j] = szoveg_hash(t.sor(r0 + j));
       for (std::size_t j = 0; j < n; ++j)
         elso[j] = helyek_[h[j] & maszk_];
       for (std::size_t j = 0; j < n; ++j)
@@ -98,12 +96,13 @@ class Sorhalmaz {
     }
   }
 
-  // Whether the row text is in the set: a walk from its first slot, whose
-  // value was read already, to an empty slot.
-  bool van(std::string_view sor, std::uint64_t h, std::uint64_t ertek) const {
-    for (std::size_t i = h & maszk_; ertek != ures; i = (i + 1) & maszk_, ertek = helyek_[i])
-      if (egyezik(ertek, h, sor)) return true;
-    return false;
+  // The slot that holds the row text, or the empty slot that ends its
+  // search: a walk from its first slot, whose value was read already.
+  std::size_t keres(std::string_view sor, std::uint64_t h, std::uint64_t ertek) const {
+    std::size_t i = h & maszk_;
+    for (; ertek != ures && !egyezik(ertek, h, sor); ertek = helyek_[i])
+      i = (i + 1) & maszk_;
+    return i;
   }
 
   bool egyezik(std::uint64_t ertek, std::uint64_t h, std::string_view sor) const {
@@ -117,7 +116,15 @@ class Sorhalmaz {
   const Tabla_rek& tabla_;
   std::vector<std::uint64_t> helyek_;
   std::size_t maszk_;
+  std::vector<std::size_t> sorhely_;  // the slot of each row's text
 };
+
+// For every data row of `keresett`, by row number: whether `miben` holds an
+// equal row. The set is built over the smaller table.
+std::vector<char> bennevan(const Tabla_rek& keresett, const Tabla_rek& miben) {
+  if (miben.sorszam() <= keresett.sorszam()) return Sorhalmaz(miben).tagsag(keresett);
+  return Sorhalmaz(keresett).talalatok(miben);
+}
 
 }  // namespace
 
@@ -162,7 +169,7 @@ void Tablak::Unio(const std::string& a, const std::string& b, std::string& eredm
   Tablaepito epito(fejlec_bontas(eredmeny, ta->fejlecsor()));
   epito.foglal(ta->torzs.size() + tb->torzs.size(), ta->sorszam() + tb->sorszam());
   epito.sorok(*ta);
-  const std::vector<char> elsoben = Sorhalmaz(*ta).tagsag(*tb);
+  const std::vector<char> elsoben = bennevan(*tb, *ta);
   for (std::size_t r = 1; r < tb->sorszam(); ++r)
     if (!elsoben[r]) epito.sor(tb->sor(r));
   felvesz_eredmeny(epito, eredmeny);
@@ -177,7 +184,7 @@ void Tablak::Kivon(const std::string& a, const std::string& b, std::string& ered
 
   Tablaepito epito(fejlec_bontas(eredmeny, ta->fejlecsor()));
   epito.foglal(ta->torzs.size(), ta->sorszam());
-  const std::vector<char> masodikban = Sorhalmaz(*tb).tagsag(*ta);
+  const std::vector<char> masodikban = bennevan(*ta, *tb);
   for (std::size_t r = 1; r < ta->sorszam(); ++r)
     if (!masodikban[r]) epito.sor(ta->sor(r));
   felvesz_eredmeny(epito, eredmeny);

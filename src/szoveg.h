@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // Where an operand that starts at `i`, inside an open parenthesis, ends: at
@@ -15,3 +17,45 @@ inline std::size_t zaro_zarojel(std::string_view s, std::size_t i) {
   }
   return i;
 }
+
+// A 64-bit hash of a text. Long texts (result names grow with nesting) are
+// read 32 bytes at a time in four independent lanes, the rest 8 at a time.
+inline std::uint64_t szoveg_hash(std::string_view s) {
+  constexpr std::uint64_t szorzo = 0xBF58476D1CE4E5B9ULL;
+  auto olvas = [](const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+  };
+  auto kever = [](std::uint64_t h, std::uint64_t w) {
+    h = (h ^ w) * szorzo;
+    return h ^ (h >> 31);
+  };
+  const char* p = s.data();
+  std::size_t n = s.size();
+  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ n;
+  if (n >= 32) {
+    std::uint64_t a = h, b = h + 1, c = h + 2, d = h + 3;
+    for (; n >= 32; p += 32, n -= 32) {
+      a = kever(a, olvas(p));
+      b = kever(b, olvas(p + 8));
+      c = kever(c, olvas(p + 16));
+      d = kever(d, olvas(p + 24));
+    }
+    h = kever(kever(kever(a, b), c), d);
+  }
+  for (; n >= 8; p += 8, n -= 8)
+    h = kever(h, olvas(p));
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, n);
+  h = (h ^ w) * 0x94D049BB133111EBULL;
+  return h ^ (h >> 29);
+}
+
+// The hash of names for the catalogue's maps, usable with any text type.
+struct Szoveg_hash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const {
+    return static_cast<std::size_t>(szoveg_hash(s));
+  }
+};

@@ -286,7 +286,7 @@ void Tablak::Sikeres(const std::string& nev) {
 
 const std::string* Tablak::Hiba(std::string_view nev) const {
   if (hibak_.empty()) return nullptr;
-  auto it = hibak_.find(std::string(nev));
+  auto it = hibak_.find(nev);
   return it == hibak_.end() ? nullptr : &it->second;
 }
 

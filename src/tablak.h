@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "szoveg.h"
+
 struct Tabla_rek {
   std::string nev;
   std::vector<std::string> fejlec;     // row 0: the attribute names
@@ -138,6 +140,6 @@ class Tablak {
   std::vector<std::unique_ptr<Tabla_rek>> tablak_;
   // Every name to the tables that bear it, in catalogue order. A key views
   // the name of the first of its tables.
-  std::unordered_map<std::string_view, std::vector<Tabla_rek*>> nevek_;
-  std::unordered_map<std::string, std::string> hibak_;
+  std::unordered_map<std::string_view, std::vector<Tabla_rek*>, Szoveg_hash> nevek_;
+  std::unordered_map<std::string, std::string, Szoveg_hash, std::equal_to<>> hibak_;
 };
