@@ -46,8 +46,18 @@ inline std::uint64_t szoveg_hash(std::string_view s) {
   }
   for (; n >= 8; p += 8, n -= 8)
     h = kever(h, olvas(p));
+  // The last 0 to 7 bytes, read without a call: two overlapping 4-byte
+  // reads, or the first, middle and last byte.
   std::uint64_t w = 0;
-  std::memcpy(&w, p, n);
+  if (n >= 4) {
+    std::uint32_t eleje, vege;
+    std::memcpy(&eleje, p, 4);
+    std::memcpy(&vege, p + n - 4, 4);
+    w = eleje | std::uint64_t{vege} << 32;
+  } else if (n > 0) {
+    w = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
+        static_cast<unsigned char>(p[n - 1]) << 16;
+  }
   h = (h ^ w) * 0x94D049BB133111EBULL;
   return h ^ (h >> 29);
 }
