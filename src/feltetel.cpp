@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "szoveg.h"
 #include "tablak.h"
@@ -177,20 +178,39 @@ std::string_view Feltetel::ertek(std::uint32_t operandus) const {
   return o.oszlop < 0 ? std::string_view(o.ertek) : cellak_[static_cast<std::size_t>(o.oszlop)];
 }
 
-bool Feltetel::teljesul(Muvelet muvelet, int c) {
+namespace {
+
+// Whether two values are the same bytes. Values are mostly short, so up to
+// sixteen bytes are compared as two overlapping words, without a call.
+bool egyenlo(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  auto szo = [](const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+  };
+  if (n >= 8 && n <= 16)
+    return szo(a.data()) == szo(b.data()) && szo(a.data() + n - 8) == szo(b.data() + n - 8);
+  return a == b;
+}
+
+}  // namespace
+
+bool Feltetel::teljesul(Muvelet muvelet, std::string_view bal, std::string_view jobb) {
   switch (muvelet) {
-    case Muvelet::NEQ:
-      return c != 0;
-    case Muvelet::LTE:
-      return c <= 0;
-    case Muvelet::GTE:
-      return c >= 0;
     case Muvelet::EQ:
-      return c == 0;
+      return egyenlo(bal, jobb);
+    case Muvelet::NEQ:
+      return !egyenlo(bal, jobb);
+    case Muvelet::LTE:
+      return bal.compare(jobb) <= 0;
+    case Muvelet::GTE:
+      return bal.compare(jobb) >= 0;
     case Muvelet::LT:
-      return c < 0;
+      return bal.compare(jobb) < 0;
     default:
-      return c > 0;
+      return bal.compare(jobb) > 0;
   }
 }
 
@@ -199,7 +219,7 @@ bool Feltetel::elvegez(std::string_view sor) {
   std::int64_t i = belepes_;
   while (i >= 0) {
     const Csomopont& c = csomopontok_[static_cast<std::size_t>(i)];
-    i = teljesul(c.muvelet, ertek(c.bal).compare(ertek(c.jobb))) ? c.igaz : c.hamis;
+    i = teljesul(c.muvelet, ertek(c.bal), ertek(c.jobb)) ? c.igaz : c.hamis;
   }
   return i == elfogad;
 }

@@ -56,7 +56,7 @@ class Feltetel {
 
   std::uint32_t operandus(std::string szoveg, const Tabla_rek& tabla);
   std::string_view ertek(std::uint32_t operandus) const;
-  static bool teljesul(Muvelet muvelet, int osszevetes);
+  static bool teljesul(Muvelet muvelet, std::string_view bal, std::string_view jobb);
 
   std::vector<Operandus> operandusok_;
   std::vector<Csomopont> csomopontok_;
