@@ -159,23 +159,15 @@ std::optional<Feltetel> Feltetel::terv(const std::vector<Feltetel_elem>& elemek,
   }
 
   int legutolso_oszlop = -1;
-  for (const Operandus& o : f.operandusok_)
-    legutolso_oszlop = std::max(legutolso_oszlop, o.oszlop);
+  for (const Csomopont& c : f.csomopontok_)
+    legutolso_oszlop = std::max({legutolso_oszlop, c.bal.oszlop, c.jobb.oszlop});
   if (legutolso_oszlop >= 0) f.cellak_szama_ = std::min(tabla.oszlopszam(), legutolso_oszlop + 2);
   return f;
 }
 
-std::uint32_t Feltetel::operandus(std::string szoveg, const Tabla_rek& tabla) {
-  if (ertekszo(szoveg))
-    operandusok_.push_back({-1, std::move(szoveg)});
-  else
-    operandusok_.push_back({oszlop_vagy_utolso(tabla, szoveg), {}});
-  return static_cast<std::uint32_t>(operandusok_.size() - 1);
-}
-
-std::string_view Feltetel::ertek(std::uint32_t operandus) const {
-  const Operandus& o = operandusok_[operandus];
-  return o.oszlop < 0 ? std::string_view(o.ertek) : cellak_[static_cast<std::size_t>(o.oszlop)];
+Feltetel::Operandus Feltetel::operandus(std::string szoveg, const Tabla_rek& tabla) {
+  if (!ertekszo(szoveg)) return {oszlop_vagy_utolso(tabla, szoveg), {}};
+  return {-1, literalok_.emplace_back(std::move(szoveg))};
 }
 
 namespace {

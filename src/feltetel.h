@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ std::vector<Feltetel_elem> feltetel_forditas(std::string_view feltetel);
 
 class Feltetel {
  public:
+  // Moved, never copied: the operands view texts the condition owns.
+  Feltetel(Feltetel&&) = default;
+  Feltetel& operator=(Feltetel&&) = default;
+
   // The compiled condition over the attributes of `tabla`, or nothing when
   // the elements cannot be reduced to a single answer.
   static std::optional<Feltetel> terv(const std::vector<Feltetel_elem>& elemek,
@@ -38,27 +43,30 @@ class Feltetel {
   bool elvegez(std::string_view sor);
 
  private:
+  Feltetel() = default;
   enum class Muvelet : std::uint8_t { AND, NOT, NEQ, LTE, GTE, EQ, LT, GT, OR };
   // A comparison operand: the cell of a column, or a literal value.
   struct Operandus {
-    int oszlop;  // -1 for a literal
-    std::string ertek;
+    int oszlop;              // -1 for a literal
+    std::string_view ertek;  // the literal, kept in literalok_
   };
   // One comparison, and where to go on when it holds and when it does not:
   // the index of the next comparison, or one of the two answers.
   struct Csomopont {
     Muvelet muvelet;
-    std::uint32_t bal, jobb;  // operand indices
+    Operandus bal, jobb;
     std::int64_t igaz, hamis;
   };
   static constexpr std::int64_t elfogad = -1, elutasit = -2;
   struct Resz;
 
-  std::uint32_t operandus(std::string szoveg, const Tabla_rek& tabla);
-  std::string_view ertek(std::uint32_t operandus) const;
+  Operandus operandus(std::string szoveg, const Tabla_rek& tabla);
+  std::string_view ertek(const Operandus& o) const {
+    return o.oszlop < 0 ? o.ertek : cellak_[static_cast<std::size_t>(o.oszlop)];
+  }
   static bool teljesul(Muvelet muvelet, std::string_view bal, std::string_view jobb);
 
-  std::vector<Operandus> operandusok_;
+  std::deque<std::string> literalok_;  // a deque: the operands view its texts
   std::vector<Csomopont> csomopontok_;
   std::int64_t belepes_ = 0;
   int cellak_szama_ = 0;  // the cells a row is cut into: enough to reach every column read
