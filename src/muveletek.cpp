@@ -200,10 +200,19 @@ void Tablak::Szoroz(const std::string& a, const std::string& b, std::string& ere
   Tablaepito epito(fejlec_bontas(eredmeny, osszefuz(ta->fejlecsor(), ",", tb->fejlecsor())));
   const std::size_t sorok_a = ta->sorszam() - 1, sorok_b = tb->sorszam() - 1;
   epito.foglal(sorok_b * ta->torzs.size() + sorok_a * tb->torzs.size(), sorok_a * sorok_b);
+  // A product row joins a whole row of each operand, so it holds every
+  // comma the result needs unless the result has more columns than the two.
+  const bool egeszek = epito.oszlopszam() <= ta->oszlopszam() + tb->oszlopszam();
+  std::string elotag;
   for (std::size_t ra = 1; ra < ta->sorszam(); ++ra) {
+    (elotag = ta->sor(ra)) += ',';
     for (std::size_t rb = 1; rb < tb->sorszam(); ++rb) {
-      ((epito.szoveg() += ta->sor(ra)) += ',') += tb->sor(rb);
-      epito.sor_vege();
+      if (egeszek) {
+        epito.egesz_sor(elotag, tb->sor(rb));
+      } else {
+        (epito.szoveg() += elotag) += tb->sor(rb);
+        epito.sor_vege();
+      }
     }
   }
   felvesz_eredmeny(epito, eredmeny);

@@ -76,12 +76,19 @@ class Tablaepito {
   // szoveg(), then sor_vege() called.
   std::string& szoveg() { return tabla_->torzs; }
   void sor_vege();
+  // Adds a row, given as two pieces, that is known to hold every comma the
+  // table needs.
+  void egesz_sor(std::string_view eleje, std::string_view vege) {
+    Tabla_rek& t = *tabla_;
+    ((t.torzs += eleje) += vege) += '\n';
+    t.sorkezdet.push_back(t.torzs.size());
+  }
   // Makes room for about this many more bytes of row text and rows.
   void foglal(std::size_t bajtok, std::size_t sorok);
   // Adds every data row of `forras`, whose rows are known to be whole.
   void sorok(const Tabla_rek& forras);
   std::unique_ptr<Tabla_rek> kesz() { return std::move(tabla_); }
-  const std::string& nev() const { return tabla_->nev; }
+  int oszlopszam() const { return tabla_->oszlopszam(); }
 
  private:
   std::unique_ptr<Tabla_rek> tabla_;
