@@ -37,11 +37,13 @@ std::string osszefuz(std::string_view a, std::string_view b, std::string_view c 
 // that those memory reads overlap.
 class Sorhalmaz {
  public:
-  explicit Sorhalmaz(const Tabla_rek& tabla)
+  // With `sorhelyekkel`, it also remembers the slot of every row, which
+  // talalatok() needs.
+  Sorhalmaz(const Tabla_rek& tabla, bool sorhelyekkel)
       : tabla_(tabla),
         helyek_(std::bit_ceil(std::max<std::size_t>(16, 2 * tabla.sorszam())), ures),
         maszk_(helyek_.size() - 1),
-        sorhely_(tabla.sorszam()) {
+        sorhely_(sorhelyekkel ? tabla.sorszam() : 0) {
     kotegenkent(tabla,
                 [this](std::size_t r, std::string_view sor, std::uint64_t h, std::uint64_t elso) {
                   // A first slot that looked empty before the batch may since have
@@ -49,7 +51,7 @@ class Sorhalmaz {
                   const std::size_t i = keres(sor, h, elso != ures ? elso : helyek_[h & maszk_]);
                   if (helyek_[i] == ures)
                     helyek_[i] = (h & cimke_maszk) | (tabla_.sorkezdet[r - 1] + 1);
-                  sorhely_[r] = i;
+                  if (!sorhely_.empty()) sorhely_[r] = i;
                 });
   }
 
@@ -122,8 +124,8 @@ class Sorhalmaz {
 // For every data row of `keresett`, by row number: whether `miben` holds an
 // equal row. The set is built over the smaller table.
 std::vector<char> bennevan(const Tabla_rek& keresett, const Tabla_rek& miben) {
-  if (miben.sorszam() <= keresett.sorszam()) return Sorhalmaz(miben).tagsag(keresett);
-  return Sorhalmaz(keresett).talalatok(miben);
+  if (miben.sorszam() <= keresett.sorszam()) return Sorhalmaz(miben, false).tagsag(keresett);
+  return Sorhalmaz(keresett, true).talalatok(miben);
 }
 
 }  // namespace
@@ -166,10 +168,10 @@ void Tablak::Unio(const std::string& a, const std::string& b, std::string& eredm
   const Tabla_rek* tb = operandus(b, eredmeny);
   if (tb == nullptr) return;
 
+  const std::vector<char> elsoben = bennevan(*tb, *ta);
   Tablaepito epito(fejlec_bontas(eredmeny, ta->fejlecsor()));
   epito.foglal(ta->torzs.size() + tb->torzs.size(), ta->sorszam() + tb->sorszam());
   epito.sorok(*ta);
-  const std::vector<char> elsoben = bennevan(*tb, *ta);
   for (std::size_t r = 1; r < tb->sorszam(); ++r)
     if (!elsoben[r]) epito.sor(tb->sor(r));
   felvesz_eredmeny(epito, eredmeny);
