@@ -109,7 +109,7 @@ class Sorhalmaz {
 
   bool egyezik(std::uint64_t ertek, std::uint64_t h, std::string_view sor) const {
     if ((ertek & cimke_maszk) != (h & cimke_maszk)) return false;
-    const std::string& torzs = tabla_.torzs;
+    const std::string_view torzs = tabla_.torzs;
     const std::size_t eleje = (ertek & hely_maszk) - 1;
     return torzs.size() - eleje > sor.size() && torzs.compare(eleje, sor.size(), sor) == 0 &&
            torzs[eleje + sor.size()] == '\n';

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -37,17 +38,22 @@ class Fuggo_blokk {
     else
       futamok_.emplace_back(eleje, vege);
   }
-  // The body text: every row followed by "\n".
-  std::string torzs(const std::string& szkript) {
-    std::size_t meret = 0;
-    for (auto [eleje, vege] : futamok_)
-      meret += vege - eleje + 1;
-    std::string t;
-    t.reserve(meret);
-    for (auto [eleje, vege] : futamok_)
-      (t += std::string_view(szkript).substr(eleje, vege - eleje)) += '\n';
+
+  // Builds the block's table. Rows that stand together in the script, each
+  // with its line feed, stay in the script's text; others are copied.
+  void vege(Tablak& tablak, const std::shared_ptr<const std::string>& szkript,
+            std::string_view fejlec) {
+    const std::string_view szoveg = *szkript;
+    if (futamok_.size() == 1 && futamok_[0].second < szoveg.size()) {
+      const auto [eleje, vege] = futamok_[0];
+      tablak.Ujtabla(szkript, szoveg.substr(eleje, vege + 1 - eleje), fejlec);
+    } else {
+      std::string torzs;
+      for (auto [eleje, vege] : futamok_)
+        (torzs += szoveg.substr(eleje, vege - eleje)) += '\n';
+      tablak.Ujtabla(std::move(torzs), fejlec);
+    }
     futamok_.clear();
-    return t;
   }
 
  private:
@@ -56,14 +62,15 @@ class Fuggo_blokk {
 
 // The header of a block is the most recent line kept as an expression line;
 // it leaves the expression lines to become the header.
-void blokk_vege(Tablak& tablak, Fuggo_blokk& blokk, const std::string& szkript,
+void blokk_vege(Tablak& tablak, Fuggo_blokk& blokk,
+                const std::shared_ptr<const std::string>& szkript,
                 std::vector<std::string>& kifejezesek) {
   std::string fejlec;
   if (!kifejezesek.empty()) {
     fejlec = std::move(kifejezesek.back());
     kifejezesek.pop_back();
   }
-  tablak.Ujtabla(blokk.torzs(szkript), fejlec);
+  blokk.vege(tablak, szkript, fejlec);
 }
 
 struct Kulcsszo {
@@ -92,29 +99,33 @@ constexpr std::array<Muvelet, 6> muveletek = {&Tablak::Unio,  &Tablak::Kivon,   
 
 }  // namespace
 
-void futtat(std::string szkript, std::ostream& ki) {
-  sorvegek_rendezese(szkript);
-  ki.write(szkript.data(), static_cast<std::streamsize>(szkript.size()));
+void futtat(std::string szoveg, std::ostream& ki) {
+  sorvegek_rendezese(szoveg);
+  ki.write(szoveg.data(), static_cast<std::streamsize>(szoveg.size()));
   ki.put('\n');
 
   Tablak tablak;
   std::vector<std::string> kifejezesek;
-  Fuggo_blokk blokk;
-  for (std::size_t eleje = 0;;) {
-    const std::size_t vege = std::min(szkript.find('\n', eleje), szkript.size());
-    const std::string_view sor(szkript.data() + eleje, vege - eleje);
-    if (sor.empty()) {
-      if (!blokk.ures()) blokk_vege(tablak, blokk, szkript, kifejezesek);
-    } else if (ertekszo(sor)) {
-      blokk.sor(eleje, vege);
-    } else {
-      kifejezesek.emplace_back(sor);
+  {
+    // Tables keep their rows in the script's text, which lives as long as
+    // one of them does.
+    const auto szkript = std::make_shared<const std::string>(std::move(szoveg));
+    Fuggo_blokk blokk;
+    for (std::size_t eleje = 0;;) {
+      const std::size_t vege = std::min(szkript->find('\n', eleje), szkript->size());
+      const std::string_view sor = std::string_view(*szkript).substr(eleje, vege - eleje);
+      if (sor.empty()) {
+        if (!blokk.ures()) blokk_vege(tablak, blokk, szkript, kifejezesek);
+      } else if (ertekszo(sor)) {
+        blokk.sor(eleje, vege);
+      } else {
+        kifejezesek.emplace_back(sor);
+      }
+      if (vege == szkript->size()) break;
+      eleje = vege + 1;
     }
-    if (vege == szkript.size()) break;
-    eleje = vege + 1;
+    if (!blokk.ures()) blokk_vege(tablak, blokk, szkript, kifejezesek);
   }
-  if (!blokk.ures()) blokk_vege(tablak, blokk, szkript, kifejezesek);
-  std::string().swap(szkript);
 
   for (std::string& sor : kifejezesek)
     tablak.Eredmeny_kiir(elemez(tablak, std::move(sor)), ki);

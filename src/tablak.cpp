@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -42,11 +43,14 @@ constexpr std::size_t jelzettek(std::uint64_t jelzok) {
   return static_cast<std::size_t>(((jelzok >> 7) * 0x0101010101010101ULL) >> 56);
 }
 
-// Records where every row of a body text (rows ended by "\n") starts after
-// the first one, and tells whether every row holds at least `kell` commas.
-// Bodies can be large, so eight bytes are looked at in one step.
-bool sorok_bontasa(std::string_view szoveg, std::size_t kell, std::vector<std::size_t>& kezdet) {
+// Where every row of a body text (rows ended by "\n") starts, and then its
+// end; nothing when some row holds fewer than `kell` commas. Bodies can be
+// large, so eight bytes are looked at in one step.
+std::optional<std::vector<std::size_t>> egesz_sorok(std::string_view szoveg, std::size_t kell) {
   constexpr std::uint64_t egyek = 0x0101010101010101ULL;
+  std::vector<std::size_t> kezdet;
+  kezdet.reserve(static_cast<std::size_t>(std::count(szoveg.begin(), szoveg.end(), '\n')) + 1);
+  kezdet.push_back(0);
   bool mind_egesz = true;
   std::size_t vesszok = 0;
   auto sorveg = [&](std::size_t i) {
@@ -73,7 +77,8 @@ bool sorok_bontasa(std::string_view szoveg, std::size_t kell, std::vector<std::s
     if (szoveg[i] == ',') ++vesszok;
     if (szoveg[i] == '\n') sorveg(i);
   }
-  return mind_egesz;
+  if (!mind_egesz) return std::nullopt;
+  return kezdet;
 }
 
 }  // namespace
@@ -146,10 +151,10 @@ Tablaepito::Tablaepito(Fejlec fejlec) : tabla_(std::make_unique<Tabla_rek>()) {
 
 void Tablaepito::sor_vege() {
   Tabla_rek& t = *tabla_;
-  const std::string_view sorszoveg = std::string_view(t.torzs).substr(t.sorkezdet.back());
-  t.torzs.append(hianyzo_vesszok(sorszoveg, t.fejlec.size() - 1), ',');
-  t.torzs.push_back('\n');
-  t.sorkezdet.push_back(t.torzs.size());
+  const std::string_view sorszoveg = std::string_view(t.sajat).substr(t.sorkezdet.back());
+  t.sajat.append(hianyzo_vesszok(sorszoveg, t.fejlec.size() - 1), ',');
+  t.sajat.push_back('\n');
+  t.sorkezdet.push_back(t.sajat.size());
 }
 
 void Tablaepito::sorok(const Tabla_rek& forras) {
@@ -160,8 +165,8 @@ void Tablaepito::sorok(const Tabla_rek& forras) {
     return;
   }
   // Every row of the source already holds enough commas for this table.
-  const std::size_t eltolas = t.torzs.size();
-  t.torzs += forras.torzs;
+  const std::size_t eltolas = t.sajat.size();
+  t.sajat += forras.torzs;
   for (std::size_t r = 1; r < forras.sorszam(); ++r)
     t.sorkezdet.push_back(eltolas + forras.sorkezdet[r]);
 }
@@ -170,27 +175,52 @@ void Tablaepito::torzs(std::string szoveg) {
   if (szoveg == "\n") return;
   if (!szoveg.empty() && szoveg.back() != '\n') szoveg.push_back('\n');
   Tabla_rek& t = *tabla_;
-  std::vector<std::size_t> kezdet;
-  kezdet.reserve(static_cast<std::size_t>(std::count(szoveg.begin(), szoveg.end(), '\n')) + 1);
-  kezdet.push_back(0);
-  if (sorok_bontasa(szoveg, t.fejlec.size() - 1, kezdet)) {
-    t.torzs = std::move(szoveg);
-    t.sorkezdet = std::move(kezdet);
+  if (std::optional<std::vector<std::size_t>> kezdet = egesz_sorok(szoveg, t.fejlec.size() - 1)) {
+    t.sajat = std::move(szoveg);
+    t.sorkezdet = std::move(*kezdet);
     return;
   }
-  foglal(szoveg.size(), kezdet.size() - 1);
-  for (std::size_t r = 1; r < kezdet.size(); ++r)
-    sor({szoveg.data() + kezdet[r - 1], kezdet[r] - kezdet[r - 1] - 1});
+  foglal(szoveg.size(), 0);
+  for (std::size_t eleje = 0; eleje < szoveg.size();) {
+    const std::size_t vege = szoveg.find('\n', eleje);
+    sor(std::string_view(szoveg).substr(eleje, vege - eleje));
+    eleje = vege + 1;
+  }
+}
+
+void Tablaepito::torzs(std::shared_ptr<const std::string> kozos, std::string_view szoveg) {
+  Tabla_rek& t = *tabla_;
+  if (szoveg != "\n" && szoveg.ends_with('\n')) {
+    if (std::optional<std::vector<std::size_t>> kezdet = egesz_sorok(szoveg, t.fejlec.size() - 1)) {
+      t.kozos = std::move(kozos);
+      t.torzs = szoveg;
+      t.sorkezdet = std::move(*kezdet);
+      return;
+    }
+  }
+  torzs(std::string(szoveg));
+}
+
+std::unique_ptr<Tabla_rek> Tablaepito::kesz() {
+  if (!tabla_->kozos) tabla_->torzs = tabla_->sajat;
+  return std::move(tabla_);
 }
 
 void Tablaepito::foglal(std::size_t bajtok, std::size_t sorok) {
-  tabla_->torzs.reserve(tabla_->torzs.size() + bajtok);
+  tabla_->sajat.reserve(tabla_->sajat.size() + bajtok);
   tabla_->sorkezdet.reserve(tabla_->sorkezdet.size() + sorok);
 }
 
 void Tablak::Ujtabla(std::string torzs, std::string_view fejlec) {
   Tablaepito epito(fejlec_bontas(fejlec));
   epito.torzs(std::move(torzs));
+  Felvesz(epito.kesz());
+}
+
+void Tablak::Ujtabla(std::shared_ptr<const std::string> szkript, std::string_view torzs,
+                     std::string_view fejlec) {
+  Tablaepito epito(fejlec_bontas(fejlec));
+  epito.torzs(std::move(szkript), torzs);
   Felvesz(epito.kesz());
 }
 

@@ -21,8 +21,13 @@
 
 struct Tabla_rek {
   std::string nev;
-  std::vector<std::string> fejlec;     // row 0: the attribute names
-  std::string torzs;                   // the data rows, each row text followed by "\n"
+  std::vector<std::string> fejlec;  // row 0: the attribute names
+  // The data rows, each row text followed by "\n": a view of the table's
+  // own text, or of the script's text, which tables loaded from it share
+  // instead of copying their rows.
+  std::string_view torzs;
+  std::string sajat;
+  std::shared_ptr<const std::string> kozos;
   std::vector<std::size_t> sorkezdet;  // where each data row starts in torzs, then torzs.size()
   std::size_t sorrend = 0;             // position in the catalogue: earlier tables win lookups
 
@@ -31,7 +36,7 @@ struct Tabla_rek {
   std::size_t sorszam() const { return sorkezdet.size(); }
   // The row text of data row r (1 to sorszam() - 1), without its "\n".
   std::string_view sor(std::size_t r) const {
-    return std::string_view(torzs).substr(sorkezdet[r - 1], sorkezdet[r] - sorkezdet[r - 1] - 1);
+    return torzs.substr(sorkezdet[r - 1], sorkezdet[r] - sorkezdet[r - 1] - 1);
   }
   // The attribute names joined by ",".
   std::string fejlecsor() const;
@@ -66,28 +71,31 @@ class Tablaepito {
   // Takes a whole body text as the rows: every line one row; the text "\n"
   // alone stands for no rows.
   void torzs(std::string szoveg);
+  // The same for a body text that lies in `kozos`: the table shares that
+  // text when its rows need no change.
+  void torzs(std::shared_ptr<const std::string> kozos, std::string_view szoveg);
   // Adds one data row. Missing cells are added empty; surplus cells stay in
   // the last one, with their "," separators.
   void sor(std::string_view sorszoveg) {
-    tabla_->torzs += sorszoveg;
+    tabla_->sajat += sorszoveg;
     sor_vege();
   }
   // A row can also be written piece by piece: its text appended to
   // szoveg(), then sor_vege() called.
-  std::string& szoveg() { return tabla_->torzs; }
+  std::string& szoveg() { return tabla_->sajat; }
   void sor_vege();
   // Adds a row, given as two pieces, that is known to hold every comma the
   // table needs.
   void egesz_sor(std::string_view eleje, std::string_view vege) {
     Tabla_rek& t = *tabla_;
-    ((t.torzs += eleje) += vege) += '\n';
-    t.sorkezdet.push_back(t.torzs.size());
+    ((t.sajat += eleje) += vege) += '\n';
+    t.sorkezdet.push_back(t.sajat.size());
   }
   // Makes room for about this many more bytes of row text and rows.
   void foglal(std::size_t bajtok, std::size_t sorok);
   // Adds every data row of `forras`, whose rows are known to be whole.
   void sorok(const Tabla_rek& forras);
-  std::unique_ptr<Tabla_rek> kesz() { return std::move(tabla_); }
+  std::unique_ptr<Tabla_rek> kesz();
   int oszlopszam() const { return tabla_->oszlopszam(); }
 
  private:
@@ -103,6 +111,9 @@ class Tablak {
   // Builds a table from its body text (data rows, each ended by "\n") and
   // its header text, and appends it to the catalogue.
   void Ujtabla(std::string torzs, std::string_view fejlec);
+  // The same for a body text that lies inside the script's text.
+  void Ujtabla(std::shared_ptr<const std::string> szkript, std::string_view torzs,
+               std::string_view fejlec);
   void Felvesz(std::unique_ptr<Tabla_rek> tabla);
 
   bool Vane_Tabla(std::string_view nev) const { return Tabla_mut(nev) != nullptr; }
