@@ -210,7 +210,7 @@ void Tablak::Szoroz(const std::string& a, const std::string& b, std::string& ere
     (elotag = ta->sor(ra)) += ',';
     for (std::size_t rb = 1; rb < tb->sorszam(); ++rb) {
       if (egeszek) {
-        epito.egesz_sor(elotag, tb->sor(rb));
+        epito.egesz_sor(elotag, tb->sor_sorveggel(rb));
       } else {
         (epito.szoveg() += elotag) += tb->sor(rb);
         epito.sor_vege();

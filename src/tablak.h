@@ -38,6 +38,10 @@ struct Tabla_rek {
   std::string_view sor(std::size_t r) const {
     return torzs.substr(sorkezdet[r - 1], sorkezdet[r] - sorkezdet[r - 1] - 1);
   }
+  // The same with its "\n".
+  std::string_view sor_sorveggel(std::size_t r) const {
+    return torzs.substr(sorkezdet[r - 1], sorkezdet[r] - sorkezdet[r - 1]);
+  }
   // The attribute names joined by ",".
   std::string fejlecsor() const;
 };
@@ -84,11 +88,11 @@ class Tablaepito {
   // szoveg(), then sor_vege() called.
   std::string& szoveg() { return tabla_->sajat; }
   void sor_vege();
-  // Adds a row, given as two pieces, that is known to hold every comma the
-  // table needs.
-  void egesz_sor(std::string_view eleje, std::string_view vege) {
+  // Adds a row that is known to hold every comma the table needs, given as
+  // two pieces, the second ended by its "\n".
+  void egesz_sor(std::string_view eleje, std::string_view vege_sorveggel) {
     Tabla_rek& t = *tabla_;
-    ((t.sajat += eleje) += vege) += '\n';
+    (t.sajat += eleje) += vege_sorveggel;
     t.sorkezdet.push_back(t.sajat.size());
   }
   // Makes room for about this many more bytes of row text and rows.
