@@ -1,0 +1,404 @@
+#!/usr/bin/env python3
+"""Benchmark: relalg against sqlite3 and against an I/O lower bound.
+
+    python3 bench/run.py [--factor F] [--runs N] [--relalg PATH] [--only W1,W3]
+
+Generates the workloads (bench/workloads.py) into a scratch folder, times
+relalg, sqlite3 and the I/O bound on each (median of N runs; peak RSS from
+GNU time), checks every relalg output against the script's echo and sqlite's
+rows, and prints one table.  Exits non-zero when any check fails.
+
+Only the Python standard library, the sqlite3 shell and /usr/bin/time are
+used; the I/O bound is a small C++ program (bench/iobound.cpp) built on
+first use.
+"""
+
+from __future__ import annotations
+
+import argparse
+import hashlib
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+sys.path.insert(0, HERE)
+
+import workloads  # noqa: E402
+
+GNU_TIME = "/usr/bin/time"
+ORDER = ["W1", "W2", "W3", "W4", "W5"]
+DESCRIPTION = {
+    "W1": "selection and projection over one big table",
+    "W2": "union and difference of two big tables",
+    "W3": "product of two tables",
+    "W4": "20,000 lines reusing sub-expressions",
+    "W5": "deep nesting: unions, NOTs, ANDs",
+}
+MIB = 1024 * 1024
+
+
+def log(msg: str) -> None:
+    print(msg, file=sys.stderr, flush=True)
+
+
+# ---------------------------------------------------------------------------
+# machine and tools
+
+def machine() -> str:
+    try:
+        cpus = len(os.sched_getaffinity(0))
+    except AttributeError:
+        cpus = os.cpu_count() or 0
+    model = "unknown"
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    model = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    mem = ""
+    try:
+        with open("/proc/meminfo") as f:
+            kb = int(f.readline().split()[1])
+            mem = f", {kb / 1024 / 1024:.1f} GiB memory"
+    except (OSError, ValueError, IndexError):
+        pass
+    return f"machine: nproc {cpus}, CPU {model}{mem}"
+
+
+def sqlite_version(sqlite: str) -> str:
+    out = subprocess.run([sqlite, "-version"], capture_output=True, text=True)
+    return out.stdout.split()[0] if out.stdout else "?"
+
+
+def iobound_binary(given: str | None, work: str) -> str:
+    if given:
+        return given
+    src = os.path.join(HERE, "iobound.cpp")
+    exe = os.path.join(work, "iobound")
+    if not os.path.exists(exe) or os.path.getmtime(exe) < os.path.getmtime(src):
+        cxx = os.environ.get("CXX") or shutil.which("c++") or shutil.which("g++")
+        if not cxx:
+            sys.exit("no C++ compiler for bench/iobound.cpp (or pass --iobound PATH)")
+        subprocess.run([cxx, "-O2", "-std=c++17", "-Wall", "-Wextra", "-Wpedantic", "-Werror",
+                        src, "-o", exe], check=True)
+    return exe
+
+
+# ---------------------------------------------------------------------------
+# generation (kept between runs while the generator and its settings are the same)
+
+def generate(name: str, folder: str, factor: float, w4_sql: str) -> dict:
+    with open(os.path.join(HERE, "workloads.py"), "rb") as f:
+        stamp = hashlib.sha256(f.read() + repr((name, factor, w4_sql)).encode()).hexdigest()
+    stamp_file = os.path.join(folder, "stamp")
+    try:
+        with open(stamp_file) as f:
+            if f.read() == stamp:
+                with open(os.path.join(folder, "meta.json")) as m:
+                    return json.load(m)
+    except OSError:
+        pass
+    shutil.rmtree(folder, ignore_errors=True)
+    t0 = time.perf_counter()
+    gen = workloads.GENERATORS[name]
+    if name == "W4":
+        gen(folder, factor, sql_mode=w4_sql)
+    else:
+        gen(folder, factor)
+    with open(stamp_file, "w") as f:
+        f.write(stamp)
+    log(f"  generated {name} in {time.perf_counter() - t0:.1f} s")
+    with open(os.path.join(folder, "meta.json")) as m:
+        return json.load(m)
+
+
+# ---------------------------------------------------------------------------
+# timing
+
+class Failure(Exception):
+    pass
+
+
+def timed(cmd: list[str], cwd: str, outputs: list[str]) -> tuple[float, float, str]:
+    """Runs cmd under GNU time; returns (wall seconds, peak RSS MiB, console text)."""
+    for o in outputs:
+        if os.path.exists(o):
+            os.unlink(o)
+    tfile = os.path.join(cwd, "time.txt")
+    t0 = time.perf_counter()
+    p = subprocess.run([GNU_TIME, "-f", "%M", "-o", tfile] + cmd, cwd=cwd,
+                       stdin=subprocess.DEVNULL, capture_output=True)
+    wall = time.perf_counter() - t0
+    console = (p.stdout + p.stderr).decode("latin-1")
+    if p.returncode != 0:
+        raise Failure(f"{os.path.basename(cmd[0])} exited with {p.returncode}: {console[-2000:]}")
+    with open(tfile) as f:
+        lines = [ln for ln in f.read().split("\n") if ln.strip()]
+    try:
+        peak = int(lines[-1]) / 1024
+    except (IndexError, ValueError):
+        raise Failure(f"cannot read GNU time's report in {tfile}")
+    return wall, peak, console
+
+
+# ---------------------------------------------------------------------------
+# checking relalg's output: the echo of the script, then exactly sqlite's text
+
+def same_bytes(f1, f2, n: int | None) -> bool:
+    """Compares the next n bytes (all the rest when None) of two files."""
+    while n is None or n > 0:
+        size = 1 << 22 if n is None else min(1 << 22, n)
+        a = f1.read(size)
+        b = f2.read(size)
+        if a != b:
+            return False
+        if n is not None:
+            n -= len(a)
+            if len(a) < size:
+                return n == 0
+        elif not a:
+            return True
+    return True
+
+
+NL = b"\n"
+
+
+def is_row(line: bytes) -> bool:
+    return line[:1] == b"'" or line[:1].isdigit()
+
+
+def cut(b: bytes, n: int = 100) -> str:
+    s = b.decode("latin-1")
+    return s if len(s) <= n else s[:n] + f"... ({len(s)} bytes)"
+
+
+def check_output(folder: str, sq: str) -> str | None:
+    """None when relalg.out is the script's echo followed by the sqlite
+    output `sq` byte for byte; otherwise a description of the first
+    difference."""
+    script = os.path.join(folder, "script.txt")
+    rel = os.path.join(folder, "relalg.out")
+    echo_len = os.path.getsize(script) + 1  # every line + "\n": one more than the script
+    with open(rel, "rb") as r, open(script, "rb") as s:
+        if not same_bytes(r, s, echo_len - 1) or r.read(1) != b"\n":
+            return "the output does not start with an exact copy of the script"
+        with open(sq, "rb") as q:
+            if same_bytes(r, q, None):
+                return None
+    # Describe the first differing line, and any error message relalg wrote.
+    msgs = []
+    with open(rel, "rb") as r, open(sq, "rb") as q:
+        r.seek(echo_len)
+        header = None
+        row = 0
+        line_no = 0
+        first = None
+        while True:
+            a = r.readline()
+            b = q.readline()
+            if not a and not b:
+                break
+            line_no += 1
+            if a.startswith(b"Nincs ilyen") or a.startswith(b"Hib"):
+                if len(msgs) < 3:
+                    msgs.append(cut(a.rstrip(b"\n")))
+            if first is None and a != b:
+                if b and not is_row(b):
+                    where = "where a result header is due"
+                elif header is not None:
+                    where = f"in result {cut(header.rstrip(NL), 80)!r}, row {row + 1}"
+                else:
+                    where = "before any result header"
+                want = cut(b.rstrip(NL)) if b else "end of output"
+                got = cut(a.rstrip(NL)) if a else "end of output"
+                first = f"result line {line_no} ({where}): expected {want!r}, got {got!r}"
+            if b and not is_row(b):
+                header, row = b, 0
+            else:
+                row += 1
+            if first is not None and len(msgs) >= 3:
+                break
+    text = first or "outputs differ"
+    if msgs:
+        text += "; relalg reported: " + " | ".join(msgs)
+    return text
+
+
+# ---------------------------------------------------------------------------
+
+def run_workload(folder: str, relalg: str, sqlite: str, iobound: str, runs: int, keep: bool) -> dict:
+    rel_out = os.path.join(folder, "relalg.out")
+    sq_out = os.path.join(folder, "sqlite.out")
+    io_out = os.path.join(folder, "io.out")
+    res = {"relalg": [], "relalg_mib": [], "sqlite": [], "sqlite_mib": [], "io": [], "errors": []}
+    expected = sq_out + ".first"  # sqlite's output of the first run, for the later runs
+    if os.path.exists(expected):
+        os.unlink(expected)
+    for i in range(runs):
+        try:
+            t, m, console = timed([relalg, "script.txt", "relalg.out"], folder, [rel_out])
+            if console:
+                raise Failure(f"relalg wrote to the console: {console[:500]!r}")
+            res["relalg"].append(t)
+            res["relalg_mib"].append(m)
+            t, m, console = timed([sqlite, "-batch", "-bail", ":memory:", ".read run.sql"], folder,
+                                  [sq_out])
+            if console.strip():
+                raise Failure(f"sqlite3 said: {console[:2000]}")
+            res["sqlite"].append(t)
+            res["sqlite_mib"].append(m)
+            if i == 0:
+                os.replace(sq_out, expected)
+            else:
+                with open(expected, "rb") as a, open(sq_out, "rb") as b:
+                    if not same_bytes(a, b, None):
+                        raise Failure("sqlite3 gave different output on a later run")
+                os.unlink(sq_out)
+            bad = check_output(folder, expected)
+            if bad:
+                raise Failure(f"relalg's result differs from sqlite's: {bad}")
+            size = os.path.getsize(rel_out)
+            t, _, console = timed([iobound, "script.txt", "io.out", str(size)], folder, [io_out])
+            if os.path.getsize(io_out) != size:
+                raise Failure("the I/O bound did not write the whole size")
+            res["io"].append(t)
+        except Failure as e:
+            res["errors"].append(str(e))
+            break
+    script_bytes = os.path.getsize(os.path.join(folder, "script.txt"))
+    res["script_bytes"] = script_bytes
+    if os.path.exists(rel_out):
+        res["result_bytes"] = os.path.getsize(rel_out) - (script_bytes + 1)
+    if os.path.exists(expected):
+        os.replace(expected, sq_out)
+    # The outputs stay for a look when a check failed (or with --keep).
+    for o in [io_out, os.path.join(folder, "time.txt")] + ([] if res["errors"] or keep else [rel_out, sq_out]):
+        if os.path.exists(o):
+            os.unlink(o)
+    return res
+
+
+def fmt(x, form: str) -> str:
+    return "-" if x is None else format(x, form)
+
+
+def main() -> int:
+    ap = argparse.ArgumentParser(description=__doc__, epilog=workloads.SCALE_NOTE,
+                                 formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--factor", type=float, default=1.0, help="scale of the row counts (default 1)")
+    ap.add_argument("--runs", type=int, default=3, help="timed runs per program; the median is shown (default 3)")
+    ap.add_argument("--relalg", default=os.path.join(ROOT, "build", "relalg"), help="the program (default build/relalg)")
+    ap.add_argument("--sqlite", default="sqlite3", help="the sqlite3 shell (default: sqlite3 on PATH)")
+    ap.add_argument("--only", default=",".join(ORDER), help="comma-separated workloads, e.g. W1,W3")
+    ap.add_argument("--work", default=os.path.join(HERE, "work"), help="scratch folder (default bench/work)")
+    ap.add_argument("--iobound", help="a built bench/iobound.cpp (default: build it into the scratch folder)")
+    ap.add_argument("--w4-sql", choices=["onetable", "tables"], default="onetable",
+                    help="how sqlite keeps W4's results: one indexed table (default) or a table each")
+    ap.add_argument("--keep", action="store_true", help="keep relalg's and sqlite's outputs after a passing check")
+    args = ap.parse_args()
+
+    only = [w.strip().upper() for w in args.only.split(",") if w.strip()]
+    for w in only:
+        if w not in workloads.GENERATORS:
+            ap.error(f"unknown workload {w}; choose from {','.join(ORDER)}")
+    if args.factor <= 0 or args.runs < 1:
+        ap.error("--factor must be positive and --runs at least 1")
+    relalg = os.path.abspath(args.relalg)
+    if not os.access(relalg, os.X_OK):
+        ap.error(f"{relalg} is not an executable; build it first or pass --relalg")
+    sqlite = shutil.which(args.sqlite)
+    if not sqlite:
+        ap.error(f"{args.sqlite} not found (Debian package sqlite3)")
+    if not os.access(GNU_TIME, os.X_OK):
+        ap.error(f"{GNU_TIME} not found (Debian package time)")
+
+    started = time.perf_counter()
+    print(machine())
+    print(f"relalg {relalg}; sqlite3 {sqlite_version(sqlite)}; factor {args.factor:g}; "
+          f"runs {args.runs} (median shown); W4 in sqlite: {args.w4_sql}")
+    os.makedirs(args.work, exist_ok=True)
+    iobound = iobound_binary(args.iobound, args.work)
+
+    results = {}
+    for name in [w for w in ORDER if w in only]:
+        folder = os.path.join(args.work, f"F{args.factor:g}", name)
+        log(f"{name}: {DESCRIPTION[name]}")
+        meta = generate(name, folder, args.factor, args.w4_sql)
+        r = run_workload(folder, relalg, sqlite, iobound, args.runs, args.keep)
+        r["meta"] = meta
+        results[name] = r
+        for e in r["errors"]:
+            log(f"  FAILED: {e}")
+        if r["relalg"] and r["sqlite"]:
+            log(f"  relalg {statistics.median(r['relalg']):.3f} s, "
+                f"sqlite3 {statistics.median(r['sqlite']):.3f} s")
+
+    head = ["workload", "relalg s", "relalg MiB", "sqlite s", "sqlite MiB", "relalg/sqlite",
+            "I/O s", "relalg/I-O", "budget MiB", "peak/budget", "check"]
+    table = []
+    for name, r in results.items():
+        med = {k: (statistics.median(r[k]) if r[k] else None) for k in ("relalg", "sqlite", "io")}
+        peak = max(r["relalg_mib"]) if r["relalg_mib"] else None
+        sq_peak = max(r["sqlite_mib"]) if r["sqlite_mib"] else None
+        budget = 2 * (r["script_bytes"] + r["result_bytes"]) / MIB if "result_bytes" in r else None
+        ratio = med["relalg"] / med["sqlite"] if med["relalg"] and med["sqlite"] else None
+        io_ratio = med["relalg"] / med["io"] if med["relalg"] and med["io"] else None
+        frac = peak / budget if peak and budget else None
+        r["summary"] = dict(med, peak=peak, budget=budget, ratio=ratio, io_ratio=io_ratio, frac=frac)
+        table.append([name, fmt(med["relalg"], ".3f"), fmt(peak, ".1f"), fmt(med["sqlite"], ".3f"),
+                      fmt(sq_peak, ".1f"), fmt(ratio, ".3f"), fmt(med["io"], ".3f"), fmt(io_ratio, ".1f"),
+                      fmt(budget, ".1f" if budget is not None and budget >= 10 else ".3f"), fmt(frac, ".2f"), "FAILED" if r["errors"] else "ok"])
+    widths = [max(len(h), *(len(row[i]) for row in table)) for i, h in enumerate(head)]
+    print()
+    print("  ".join(h.rjust(w) if i else h.ljust(w) for i, (h, w) in enumerate(zip(head, widths))))
+    for row in table:
+        print("  ".join(c.rjust(w) if i else c.ljust(w) for i, (c, w) in enumerate(zip(row, widths))))
+
+    print()
+    print("sizes:")
+    for name, r in results.items():
+        m = r["meta"]
+        extra = ""
+        if name == "W4":
+            extra = (f"; {m['distinct_results']} distinct results, {m['operator_uses']} operator uses, "
+                     f"{m['operator_uses_hitting_existing']} of them reuse a result")
+        res_b = r.get("result_bytes")
+        print(f"  {name}: script {r['script_bytes'] / MIB:.1f} MiB, results "
+              f"{fmt(res_b / MIB if res_b is not None else None, '.1f')} MiB, "
+              f"{m['expression_lines']} expression lines{extra}")
+
+    print()
+    print("targets (relalg at least 5x faster than sqlite3; W1-W3 within 5x of the I/O bound "
+          "and within the memory budget):")
+    for name, r in results.items():
+        s = r["summary"]
+        if r["errors"]:
+            print(f"  {name}: not measured (check failed)")
+            continue
+        parts = [f"{1 / s['ratio']:.1f}x sqlite's speed ({'met' if s['ratio'] <= 0.2 else 'missed'})"]
+        if name in ("W1", "W2", "W3"):
+            parts.append(f"{s['io_ratio']:.1f}x the I/O bound ({'met' if s['io_ratio'] <= 5 else 'missed'})")
+            parts.append(f"{s['frac']:.2f} of the memory budget ({'met' if s['frac'] <= 1 else 'missed'})")
+        print(f"  {name}: " + ", ".join(parts))
+
+    failed = [n for n, r in results.items() if r["errors"]]
+    for n in failed:
+        for e in results[n]["errors"]:
+            print(f"{n} FAILED: {e}")
+    print(f"\ntotal time {time.perf_counter() - started:.1f} s")
+    print(f"checks: {len(results) - len(failed)} passed, {len(failed)} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
