@@ -118,7 +118,6 @@ class Tablak {
   // The same for a body text that lies inside the script's text.
   void Ujtabla(std::shared_ptr<const std::string> szkript, std::string_view torzs,
                std::string_view fejlec);
-  void Felvesz(std::unique_ptr<Tabla_rek> tabla);
 
   bool Vane_Tabla(std::string_view nev) const { return Tabla_mut(nev) != nullptr; }
   // The first table in catalogue order that bears exactly this name, or null.
@@ -151,6 +150,7 @@ class Tablak {
   const std::string* Hiba(std::string_view nev) const;
 
  private:
+  void Felvesz(std::unique_ptr<Tabla_rek> tabla);
   Tabla_rek* keres(std::string_view nev) const;
   bool ujrahasznal(const std::string& eredmeny);
   const Tabla_rek* kezdes(std::string nev, const std::string& tabla, std::string& eredmeny);
