@@ -20,16 +20,19 @@ namespace {
 // How many data rows and products a script holds: a product multiplies row
 // counts, so a few nested products over a few hundred rows ask for more rows
 // than any machine holds. Such inputs are not run; everything else is.
-bool tul_nagy_szorzat(std::string_view szkript) {
+bool tul_nagy_szorzat(std::string szkript) {
   double sorok = 1, szorzatok = 0;
-  for (std::size_t i = 0; i < szkript.size(); ++i) {
+  for (std::size_t i = 0; i < szkript.size(); ++i)
     if ((i == 0 || szkript[i - 1] == '\n') &&
         (szkript[i] == '\'' || (szkript[i] >= '0' && szkript[i] <= '9')))
       ++sorok;
-    if (szkript.compare(i, 4, "prod") == 0) ++szorzatok;
-  }
+  std::erase(szkript, ' ');  // expression lines lose their blanks before keywords are sought
+  for (std::size_t i = szkript.find("prod"); i != std::string::npos;
+       i = szkript.find("prod", i + 1))
+    ++szorzatok;
   double munka = sorok;
-  for (int i = 0; i < szorzatok && munka < 1e7; ++i) munka *= sorok;
+  for (int i = 0; i < szorzatok && munka < 1e7; ++i)
+    munka *= sorok;
   return munka >= 1e7;
 }
 
@@ -44,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
   // and a line feed after it (carriage returns before line feeds and a
   // leading byte-order mark dropped).
   std::string visszhang = szkript.starts_with("\xEF\xBB\xBF") ? szkript.substr(3) : szkript;
-  for (std::size_t i = visszhang.find("\r\n"); i != std::string::npos; i = visszhang.find("\r\n", i))
+  for (std::size_t i = visszhang.find("\r\n"); i != std::string::npos;
+       i = visszhang.find("\r\n", i))
     visszhang.erase(i, 1);
   if (!std::string_view(ki.str()).starts_with(visszhang + "\n")) std::abort();
   return 0;
