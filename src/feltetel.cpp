@@ -64,13 +64,48 @@ struct Feltetel::Resz {
 
 namespace {
 
-// An open successor field: comparison `n`, its true (0) or false (1) field.
-constexpr std::int64_t mezo(std::size_t n, int hamis) {
-  return static_cast<std::int64_t>(2 * n) + hamis;
-}
-constexpr std::int64_t nincs = -1;
+constexpr std::int64_t nincs = -1;  // the end of a list of open fields
 
 }  // namespace
+
+// An open successor field, numbered 2n for comparison n's true field and
+// 2n + 1 for its false field.
+std::int64_t& Feltetel::mezo(std::int64_t szam) {
+  Csomopont& c = csomopontok_[static_cast<std::size_t>(szam / 2)];
+  return szam % 2 == 0 ? c.igaz : c.hamis;
+}
+
+// Points every field of a list at `cel`.
+void Feltetel::iranyit(std::int64_t lista, std::int64_t cel) {
+  while (lista != nincs) {
+    std::int64_t& m = mezo(lista);
+    lista = m;
+    m = cel;
+  }
+}
+
+Feltetel::Resz Feltetel::osszehasonlitas(Muvelet muvelet, std::string bal, std::string jobb,
+                                         const Tabla_rek& tabla) {
+  const auto n = static_cast<std::int64_t>(csomopontok_.size());
+  csomopontok_.push_back(
+      {muvelet, operandus(std::move(bal), tabla), operandus(std::move(jobb), tabla), nincs, nincs});
+  return {n, 2 * n, 2 * n, 2 * n + 1, 2 * n + 1};
+}
+
+// AND sends its first argument's true exits to its second argument, OR its
+// false exits; NOT swaps the two lists of its argument.
+Feltetel::Resz Feltetel::osszekapcsol(Muvelet muvelet, const Resz& a, const Resz& b) {
+  if (muvelet == Muvelet::NOT)
+    return {a.belepes, a.hamis_eleje, a.hamis_vege, a.igaz_eleje, a.igaz_vege};
+  if (muvelet == Muvelet::AND) {
+    iranyit(a.igaz_eleje, b.belepes);
+    mezo(a.hamis_vege) = b.hamis_eleje;
+    return {a.belepes, b.igaz_eleje, b.igaz_vege, a.hamis_eleje, b.hamis_vege};
+  }
+  iranyit(a.hamis_eleje, b.belepes);
+  mezo(a.igaz_vege) = b.igaz_eleje;
+  return {a.belepes, a.igaz_eleje, b.igaz_vege, b.hamis_eleje, b.hamis_vege};
+}
 
 // Reduces the elements as the stack of a row would be reduced, once for all
 // rows: from the topmost condition code down, each code takes the operands
@@ -81,28 +116,11 @@ constexpr std::int64_t nincs = -1;
 // of the bottom code leaves nothing behind.
 //
 // Instead of Boolean results, the reduction keeps sub-conditions and links
-// their comparisons: AND sends its first argument's true exits to its
-// second argument, OR its false exits, NOT swaps the two. A row then walks
-// from comparison to comparison and reads only what decides its answer.
+// their comparisons, so that a row walks from comparison to comparison and
+// reads only what decides its answer.
 std::optional<Feltetel> Feltetel::terv(const std::vector<Feltetel_elem>& elemek,
                                        const Tabla_rek& tabla) {
   Feltetel f;
-  auto mezo_ref = [&f](std::int64_t m) -> std::int64_t& {
-    Csomopont& c = f.csomopontok_[static_cast<std::size_t>(m / 2)];
-    return m % 2 == 0 ? c.igaz : c.hamis;
-  };
-  auto iranyit = [&](std::int64_t lista, std::int64_t cel) {
-    while (lista != nincs) {
-      std::int64_t& m = mezo_ref(lista);
-      lista = m;
-      m = cel;
-    }
-  };
-  auto osszefuz = [&](std::int64_t eleje1, std::int64_t vege1, std::int64_t eleje2) {
-    mezo_ref(vege1) = eleje2;
-    return eleje1;
-  };
-
   std::vector<Resz> logikai;  // Boolean results on the stack; the last is on top
   std::size_t teteje = elemek.size();
   for (;;) {
@@ -113,27 +131,15 @@ std::optional<Feltetel> Feltetel::terv(const std::vector<Feltetel_elem>& elemek,
     const auto muvelet = static_cast<Muvelet>(elemek[kod_felett - 1].adat[0] - '1');
     const std::size_t operandusok = teteje - kod_felett;
 
-    Resz uj{};
+    Resz uj;
     if (muvelet == Muvelet::AND || muvelet == Muvelet::OR || muvelet == Muvelet::NOT) {
       const std::size_t olvas = muvelet == Muvelet::NOT ? 1 : 2;
       if (operandusok > 0 || logikai.size() < olvas) return std::nullopt;
       const Resz a = logikai.back();
       logikai.pop_back();
-      if (muvelet == Muvelet::NOT) {
-        uj = {a.belepes, a.hamis_eleje, a.hamis_vege, a.igaz_eleje, a.igaz_vege};
-      } else {
-        const Resz b = logikai.back();
-        logikai.pop_back();
-        if (muvelet == Muvelet::AND) {
-          iranyit(a.igaz_eleje, b.belepes);
-          uj = {a.belepes, b.igaz_eleje, b.igaz_vege,
-                osszefuz(a.hamis_eleje, a.hamis_vege, b.hamis_eleje), b.hamis_vege};
-        } else {
-          iranyit(a.hamis_eleje, b.belepes);
-          uj = {a.belepes, osszefuz(a.igaz_eleje, a.igaz_vege, b.igaz_eleje), b.igaz_vege,
-                b.hamis_eleje, b.hamis_vege};
-        }
-      }
+      const Resz b = olvas == 2 ? logikai.back() : a;
+      if (olvas == 2) logikai.pop_back();
+      uj = f.osszekapcsol(muvelet, a, b);
     } else {
       if (operandusok < 2) return std::nullopt;
       // The operand written last is gathered first and stands on the right;
@@ -142,16 +148,12 @@ std::optional<Feltetel> Feltetel::terv(const std::vector<Feltetel_elem>& elemek,
       std::string bal = elemek[teteje - 2].adat.substr(1);
       for (std::size_t k = teteje - 2; k-- > kod_felett;)
         (bal += '\n') += elemek[k].adat;
-      const std::size_t n = f.csomopontok_.size();
-      f.csomopontok_.push_back({muvelet, f.operandus(std::move(bal), tabla),
-                                f.operandus(elemek[teteje - 1].adat.substr(1), tabla), nincs,
-                                nincs});
-      uj = {static_cast<std::int64_t>(n), mezo(n, 0), mezo(n, 0), mezo(n, 1), mezo(n, 1)};
+      uj = f.osszehasonlitas(muvelet, std::move(bal), elemek[teteje - 1].adat.substr(1), tabla);
     }
     teteje = kod_felett - 1;
     if (teteje == 0 && logikai.empty()) {
-      iranyit(uj.igaz_eleje, elfogad);
-      iranyit(uj.hamis_eleje, elutasit);
+      f.iranyit(uj.igaz_eleje, elfogad);
+      f.iranyit(uj.hamis_eleje, elutasit);
       f.belepes_ = uj.belepes;
       break;
     }

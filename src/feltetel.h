@@ -60,6 +60,10 @@ class Feltetel {
   static constexpr std::int64_t elfogad = -1, elutasit = -2;
   struct Resz;
 
+  std::int64_t& mezo(std::int64_t szam);
+  void iranyit(std::int64_t lista, std::int64_t cel);
+  Resz osszehasonlitas(Muvelet muvelet, std::string bal, std::string jobb, const Tabla_rek& tabla);
+  Resz osszekapcsol(Muvelet muvelet, const Resz& a, const Resz& b);
   Operandus operandus(std::string szoveg, const Tabla_rek& tabla);
   std::string_view ertek(const Operandus& o) const {
     return o.oszlop < 0 ? o.ertek : cellak_[static_cast<std::size_t>(o.oszlop)];
