@@ -5,16 +5,15 @@
 // the output cannot be opened (or is the input file itself), 3 when writing
 // the output fails.
 #include <algorithm>
-#include <clocale>
-#include <cstring>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
 
-#if __has_include(<unistd.h>) && __has_include(<langinfo.h>)
-#include <langinfo.h>
+#if __has_include(<unistd.h>)
 #include <unistd.h>
 #define RELALG_POSIX 1
 #endif
@@ -24,15 +23,22 @@
 
 namespace {
 
-// Whether standard output is a terminal that expects UTF-8.
+// Whether standard output is a terminal whose locale (LC_ALL, else
+// LC_CTYPE, else LANG, as the C library chooses it) names UTF-8.
 bool utf8_terminal() {
 #ifdef RELALG_POSIX
   if (isatty(STDOUT_FILENO) == 0) return false;
-  if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
-  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-#else
-  return false;
+  for (const char* valtozo : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* ertek = std::getenv(valtozo);
+    if (ertek == nullptr || *ertek == '\0') continue;
+    std::string kisbetus(ertek);
+    std::transform(kisbetus.begin(), kisbetus.end(), kisbetus.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return kisbetus.find("utf-8") != std::string::npos ||
+           kisbetus.find("utf8") != std::string::npos;
+  }
 #endif
+  return false;
 }
 
 // The Hungarian letters of Windows-1250 as UTF-8.

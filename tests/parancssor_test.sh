@@ -102,6 +102,9 @@ if command -v script >/dev/null && [ -w /dev/full ]; then
   console=$(LC_ALL=C.UTF-8 script -qec "'$relalg' in.txt /dev/full" /dev/null </dev/null)
   [ "$console" = $'Az output filet nem tudom \xc3\xadrni!' ] ||
     fail "UTF-8 terminal: console $(printf %q "$console")"
+  console=$(env -u LC_ALL -u LC_CTYPE LANG=hu_HU.UTF-8 script -qec "'$relalg' in.txt /dev/full" /dev/null </dev/null)
+  [ "$console" = $'Az output filet nem tudom \xc3\xadrni!' ] ||
+    fail "UTF-8 terminal by LANG: console $(printf %q "$console")"
   console=$(LC_ALL=C script -qec "'$relalg' in.txt /dev/full" /dev/null </dev/null)
   [ "$console" = "$write_msg" ] || fail "other terminal: console $(printf %q "$console")"
 fi
