@@ -230,44 +230,36 @@ void Tablak::Felvesz(std::unique_ptr<Tabla_rek> tabla) {
   tablak_.push_back(std::move(tabla));
 }
 
-// Enters a table under its name, behind the earlier tables of that name.
+// Enters a table under its name, among the other tables of that name in
+// catalogue order; the key follows the first of them.
 void Tablak::kulcs_be(Tabla_rek* tabla) {
   auto [it, uj] = nevek_.try_emplace(tabla->nev);
-  std::vector<Tabla_rek*>& viselok = it->second;
-  if (uj) {
-    viselok.push_back(tabla);
-    return;
-  }
-  auto hely = std::upper_bound(
-      viselok.begin(), viselok.end(), tabla,
-      [](const Tabla_rek* a, const Tabla_rek* b) { return a->sorrend < b->sorrend; });
-  const bool elso = hely == viselok.begin();
-  viselok.insert(hely, tabla);
-  if (elso) {
-    auto csomopont = nevek_.extract(it);
-    csomopont.key() = tabla->nev;
-    nevek_.insert(std::move(csomopont));
-  }
+  const bool elso = uj || tabla->sorrend < (*it->second.begin())->sorrend;
+  it->second.insert(tabla);
+  if (!uj && elso) uj_kulcs(it);
 }
 
 // Takes a table out of the index, before its name changes.
 void Tablak::kulcs_ki(Tabla_rek* tabla) {
   auto it = nevek_.find(tabla->nev);
-  std::vector<Tabla_rek*>& viselok = it->second;
-  const bool elso = viselok.front() == tabla;
-  viselok.erase(std::find(viselok.begin(), viselok.end(), tabla));
-  if (viselok.empty()) {
+  const bool elso = *it->second.begin() == tabla;
+  it->second.erase(tabla);
+  if (it->second.empty())
     nevek_.erase(it);
-  } else if (elso) {
-    auto csomopont = nevek_.extract(it);
-    csomopont.key() = csomopont.mapped().front()->nev;
-    nevek_.insert(std::move(csomopont));
-  }
+  else if (elso)
+    uj_kulcs(it);
+}
+
+// Keys a name's entry by the name of its first table again.
+void Tablak::uj_kulcs(Nevmutato::iterator it) {
+  auto csomopont = nevek_.extract(it);
+  csomopont.key() = (*csomopont.mapped().begin())->nev;
+  nevek_.insert(std::move(csomopont));
 }
 
 Tabla_rek* Tablak::keres(std::string_view nev) const {
   auto it = nevek_.find(nev);
-  return it == nevek_.end() ? nullptr : it->second.front();
+  return it == nevek_.end() ? nullptr : *it->second.begin();
 }
 
 std::string Tablak::Sora(const Tabla_rek* tabla, std::size_t r) const {

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -150,6 +151,14 @@ class Tablak {
   const std::string* Hiba(std::string_view nev) const;
 
  private:
+  struct Sorrend_szerint {
+    bool operator()(const Tabla_rek* a, const Tabla_rek* b) const {
+      return a->sorrend < b->sorrend;
+    }
+  };
+  using Nevmutato =
+      std::unordered_map<std::string_view, std::set<Tabla_rek*, Sorrend_szerint>, Szoveg_hash>;
+
   void Felvesz(std::unique_ptr<Tabla_rek> tabla);
   Tabla_rek* keres(std::string_view nev) const;
   bool ujrahasznal(const std::string& eredmeny);
@@ -158,10 +167,11 @@ class Tablak {
   void felvesz_eredmeny(Tablaepito& epito, const std::string& eredmeny);
   void kulcs_be(Tabla_rek* tabla);
   void kulcs_ki(Tabla_rek* tabla);
+  void uj_kulcs(Nevmutato::iterator it);
 
   std::vector<std::unique_ptr<Tabla_rek>> tablak_;
   // Every name to the tables that bear it, in catalogue order. A key views
   // the name of the first of its tables.
-  std::unordered_map<std::string_view, std::vector<Tabla_rek*>, Szoveg_hash> nevek_;
+  Nevmutato nevek_;
   std::unordered_map<std::string, std::string, Szoveg_hash, std::equal_to<>> hibak_;
 };

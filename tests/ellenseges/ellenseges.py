@@ -103,6 +103,9 @@ def esetek():
                b"R\nunion(R,S)\nunion(S,R)\nminus(R,S)\nproduct(S,S)\nproject(R,c,a)\n"
                b"select(R,EQ(c,''))\nselect(S,GT(a,'x'))\n")
 
+    yield Eset("atnevezes_egy_nevre", b"".join(tabla(b"T%d(a)" % i, [b"%d" % i]) for i in range(100_000)) +
+               b"".join(b"rename(T%d,X)\n" % i for i in reversed(range(100_000))) + b"X\n",
+               vege=b"XX\n0\n")
     yield Eset("sok_tabla", b"".join(tabla(b"T%d(a)" % i, [b"%d" % i]) for i in range(100_000)) +
                b"".join(b"union(T%d,T%d)\n" % (i, i + 1) for i in range(0, 100_000, 7)))
 
