@@ -165,10 +165,7 @@ std::string elemez(Tablak& tablak, std::string sor) {
   }
   // No result. A line without any keyword names a table; any other line is
   // a broken expression, and delivers itself marked with that message.
-  if (volt_kulcsszo) {
-    std::string uzenet(uzenet::hibas_kifejezes);
-    tablak.Hibas(sor, uzenet + sor);
-  }
+  if (volt_kulcsszo) tablak.Hibas(sor, std::string(uzenet::hibas_kifejezes) + sor);
   return sor;
 }
 
