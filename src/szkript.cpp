@@ -169,6 +169,34 @@ std::string elemez(Tablak& tablak, std::string sor) {
   return sor;
 }
 
+namespace {
+
+// The two arguments of an operation from the operand texts popped above its
+// code, topmost first. Joined, each followed by "\n", they form one text: the
+// second argument is that text up to its first "\n", the first argument what
+// follows, without the final "\n". So only the topmost text can move that
+// "\n": one that holds a "\n" of its own (the name of an earlier result with
+// three or more operands) gives only its part before the "\n", and the rest
+// leads the first argument.
+std::pair<std::string, std::string> argumentumok(std::vector<std::string>& operandusok) {
+  if (operandusok.empty()) return {};
+  std::string masodik = std::move(operandusok.front());
+  std::vector<std::string_view> alsok;
+  const std::size_t sorveg = masodik.find('\n');
+  if (sorveg != std::string::npos) alsok.push_back(std::string_view(masodik).substr(sorveg + 1));
+  for (std::size_t i = 1; i < operandusok.size(); ++i)
+    alsok.push_back(operandusok[i]);
+  std::string elso;
+  for (std::size_t i = 0; i < alsok.size(); ++i) {
+    if (i > 0) elso += '\n';
+    elso += alsok[i];
+  }
+  if (sorveg != std::string::npos) masodik.resize(sorveg);
+  return {std::move(elso), std::move(masodik)};
+}
+
+}  // namespace
+
 void vegrehajt(Tablak& tablak, Verem& verem) {
   std::vector<std::string> operandusok;  // the topmost first
   std::string szoveg;
@@ -181,13 +209,8 @@ void vegrehajt(Tablak& tablak, Verem& verem) {
   verem.Pop(kod, op);
   if (kod.size() != 2 || kod[0] != '1' || kod[1] < '0' || kod[1] > '5') return;
 
-  std::string felso, alsok;
-  if (!operandusok.empty()) felso = std::move(operandusok.front());
-  for (std::size_t i = 1; i < operandusok.size(); ++i) {
-    if (i > 1) alsok += '\n';
-    alsok += operandusok[i];
-  }
+  auto [elso, masodik] = argumentumok(operandusok);
   std::string eredmeny;
-  (tablak.*muveletek[static_cast<std::size_t>(kod[1] - '0')])(alsok, felso, eredmeny);
+  (tablak.*muveletek[static_cast<std::size_t>(kod[1] - '0')])(elso, masodik, eredmeny);
   verem.Push(std::move(eredmeny), false);
 }

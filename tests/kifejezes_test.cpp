@@ -37,6 +37,14 @@ TEST(Vegrehajt, OperandsReachTheOperationInWrittenOrder) {
       {{{"12", true}}, "szoroz"},
       {{{"10", true}, {"A", false}, {"R", false}, {"D", false}}, "unioR\nAD"},
       {{{"15", true}, {"A", false}, {"S(x)", false}}, "S"},
+      // An operand text that holds a line feed (the name of an earlier
+      // result with three operands): the operands are joined, each followed
+      // by a line feed, and cut again at the first one.
+      {{{"10", true}, {"X\nY", false}}, "unioYX"},
+      {{{"10", true}, {"A", false}, {"X\nY", false}}, "unioY\nAX"},
+      {{{"11", true}, {"A", false}, {"B", false}, {"X\nY", false}}, "kivonY\nB\nAX"},
+      {{{"10", true}, {"P\nQ", false}, {"B", false}}, "unioP\nQB"},
+      {{{"10", true}, {"A", false}, {"P\nQ", false}, {"B", false}}, "unioP\nQ\nAB"},
   };
   for (const Eset& e : esetek) {
     Verem verem;
