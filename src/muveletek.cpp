@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "feltetel.h"
+#include "osszekapcsolas.h"
 #include "szoveg.h"
 #include "tablak.h"
 #include "uzenetek.h"
@@ -31,70 +32,68 @@ std::string osszefuz(std::string_view a, std::string_view b, std::string_view c 
 }
 
 // The distinct row texts of a table: an open-addressing table in which
-// each slot holds where a row starts in the table's body, beside the top
-// bits of the row's hash, so that most probes need no look at the row
-// itself. Rows are hashed and their first slots read a batch at a time, so
-// that those memory reads overlap.
+// each slot holds a row's number beside the top bits of the row's hash, so
+// that most probes need no look at the row itself. Rows are hashed and their
+// first slots read a batch at a time, so that those memory reads overlap.
 class Sorhalmaz {
  public:
   // With `sorhelyekkel`, it also remembers the slot of every row, which
   // talalatok() needs.
-  Sorhalmaz(const Tabla_rek& tabla, bool sorhelyekkel)
-      : tabla_(tabla),
-        helyek_(std::bit_ceil(std::max<std::size_t>(16, 2 * tabla.sorszam())), ures),
+  Sorhalmaz(const std::vector<std::string_view>& sorok, bool sorhelyekkel)
+      : sorok_(sorok),
+        helyek_(std::bit_ceil(std::max<std::size_t>(16, 2 * sorok.size())), ures),
         maszk_(helyek_.size() - 1),
-        sorhely_(sorhelyekkel ? tabla.sorszam() : 0) {
-    kotegenkent(tabla,
+        sorhely_(sorhelyekkel ? sorok.size() : 0) {
+    kotegenkent(sorok,
                 [this](std::size_t r, std::string_view sor, std::uint64_t h, std::uint64_t elso) {
-                  // A first slot that looked empty before the batch may since have
-                  // taken a row of the same batch.
+                  // A first slot that looked empty before the batch may since have taken
+                  // a row of the same batch.
                   const std::size_t i = keres(sor, h, elso != ures ? elso : helyek_[h & maszk_]);
-                  if (helyek_[i] == ures)
-                    helyek_[i] = (h & cimke_maszk) | (tabla_.sorkezdet[r - 1] + 1);
+                  if (helyek_[i] == ures) helyek_[i] = (h & cimke_maszk) | (r + 1);
                   if (!sorhely_.empty()) sorhely_[r] = i;
                 });
   }
 
-  // For every data row of `masik`, by row number: whether it is in the set.
-  std::vector<char> tagsag(const Tabla_rek& masik) const {
-    std::vector<char> bent(masik.sorszam());
+  // For every row of `masik`: whether it is in the set.
+  std::vector<char> tagsag(const std::vector<std::string_view>& masik) const {
+    std::vector<char> bent(masik.size());
     kotegenkent(masik, [&](std::size_t r, std::string_view sor, std::uint64_t h,
                            std::uint64_t elso) { bent[r] = helyek_[keres(sor, h, elso)] != ures; });
     return bent;
   }
 
-  // For every data row of the table the set was built from: whether some
-  // row of `masik` equals it.
-  std::vector<char> talalatok(const Tabla_rek& masik) const {
+  // For every row the set was built from: whether some row of `masik`
+  // equals it.
+  std::vector<char> talalatok(const std::vector<std::string_view>& masik) const {
     std::vector<char> talalt(helyek_.size());
     kotegenkent(masik, [&](std::size_t, std::string_view sor, std::uint64_t h, std::uint64_t elso) {
       talalt[keres(sor, h, elso)] = 1;
     });
-    std::vector<char> bent(tabla_.sorszam());
-    for (std::size_t r = 1; r < tabla_.sorszam(); ++r)
+    std::vector<char> bent(sorok_.size());
+    for (std::size_t r = 0; r < sorok_.size(); ++r)
       bent[r] = talalt[sorhely_[r]];
     return bent;
   }
 
  private:
-  static constexpr std::uint64_t ures = 0;  // a slot holds a row's start plus one
-  static constexpr std::uint64_t hely_maszk = (std::uint64_t{1} << 40) - 1;
-  static constexpr std::uint64_t cimke_maszk = ~hely_maszk;
+  static constexpr std::uint64_t ures = 0;  // a slot holds a row's number plus one
+  static constexpr std::uint64_t szam_maszk = (std::uint64_t{1} << 40) - 1;
+  static constexpr std::uint64_t cimke_maszk = ~szam_maszk;
   static constexpr std::size_t koteg = 16;
 
   // Calls teendo(row number, row text, hash, value of its first slot) for
-  // every data row of `t`.
+  // every row of `sorok`.
   template <class Teendo>
-  void kotegenkent(const Tabla_rek& t, Teendo&& teendo) const {
+  void kotegenkent(const std::vector<std::string_view>& sorok, Teendo&& teendo) const {
     std::uint64_t h[koteg], elso[koteg];
-    for (std::size_t r0 = 1; r0 < t.sorszam(); r0 += koteg) {
-      const std::size_t n = std::min(koteg, t.sorszam() - r0);
+    for (std::size_t r0 = 0; r0 < sorok.size(); r0 += koteg) {
+      const std::size_t n = std::min(koteg, sorok.size() - r0);
       for (std::size_t j = 0; j < n; ++j)
-        h[j] = szoveg_hash(t.sor(r0 + j));
+        h[j] = szoveg_hash(sorok[r0 + j]);
       for (std::size_t j = 0; j < n; ++j)
         elso[j] = helyek_[h[j] & maszk_];
       for (std::size_t j = 0; j < n; ++j)
-        teendo(r0 + j, t.sor(r0 + j), h[j], elso[j]);
+        teendo(r0 + j, sorok[r0 + j], h[j], elso[j]);
     }
   }
 
@@ -108,23 +107,20 @@ class Sorhalmaz {
   }
 
   bool egyezik(std::uint64_t ertek, std::uint64_t h, std::string_view sor) const {
-    if ((ertek & cimke_maszk) != (h & cimke_maszk)) return false;
-    const std::string_view torzs = tabla_.torzs;
-    const std::size_t eleje = (ertek & hely_maszk) - 1;
-    return torzs.size() - eleje > sor.size() && torzs.compare(eleje, sor.size(), sor) == 0 &&
-           torzs[eleje + sor.size()] == '\n';
+    return (ertek & cimke_maszk) == (h & cimke_maszk) && sorok_[(ertek & szam_maszk) - 1] == sor;
   }
 
-  const Tabla_rek& tabla_;
+  const std::vector<std::string_view>& sorok_;
   std::vector<std::uint64_t> helyek_;
   std::size_t maszk_;
   std::vector<std::size_t> sorhely_;  // the slot of each row's text
 };
 
-// For every data row of `keresett`, by row number: whether `miben` holds an
-// equal row. The set is built over the smaller table.
-std::vector<char> bennevan(const Tabla_rek& keresett, const Tabla_rek& miben) {
-  if (miben.sorszam() <= keresett.sorszam()) return Sorhalmaz(miben, false).tagsag(keresett);
+// For every row of `keresett`: whether `miben` holds an equal row. The set
+// is built over the smaller table.
+std::vector<char> bennevan(const std::vector<std::string_view>& keresett,
+                           const std::vector<std::string_view>& miben) {
+  if (miben.size() <= keresett.size()) return Sorhalmaz(miben, false).tagsag(keresett);
   return Sorhalmaz(keresett, true).talalatok(miben);
 }
 
@@ -149,75 +145,85 @@ Tabla_rek* Tablak::operandus(const std::string& nev, const std::string& eredmeny
 // The common start of every operator that builds a table: the result name,
 // reuse of an existing table of that name, the lookup of the first table
 // operand. Null when there is nothing to build.
-const Tabla_rek* Tablak::kezdes(std::string nev, const std::string& tabla, std::string& eredmeny) {
+Tabla_rek* Tablak::kezdes(std::string nev, const std::string& tabla, std::string& eredmeny) {
   eredmeny = std::move(nev);
   if (ujrahasznal(eredmeny)) return nullptr;
   return operandus(tabla, eredmeny);
 }
 
-void Tablak::felvesz_eredmeny(Tablaepito& epito, const std::string& eredmeny) {
-  Felvesz(epito.kesz());
+void Tablak::felvesz_eredmeny(std::unique_ptr<Tabla_rek> tabla, const std::string& eredmeny) {
+  Felvesz(std::move(tabla));
   Sikeres(eredmeny);
 }
 
 // The first operand's rows, then those rows of the second that the first
-// lacks, under the first operand's attributes.
+// lacks, under the first operand's attributes. Rows are compared as whole
+// texts, so a product or a table of combinations is stored first.
 void Tablak::Unio(const std::string& a, const std::string& b, std::string& eredmeny) {
-  const Tabla_rek* ta = kezdes(osszefuz("unio", a, b), a, eredmeny);
+  Tabla_rek* ta = kezdes(osszefuz("unio", a, b), a, eredmeny);
   if (ta == nullptr) return;
-  const Tabla_rek* tb = operandus(b, eredmeny);
+  Tabla_rek* tb = operandus(b, eredmeny);
   if (tb == nullptr) return;
+  folytonossa(*ta);
+  folytonossa(*tb);
 
-  const std::vector<char> elsoben = bennevan(*tb, *ta);
-  Tablaepito epito(fejlec_bontas(eredmeny, ta->fejlecsor()));
-  epito.foglal(ta->torzs.size() + tb->torzs.size(), ta->sorszam() + tb->sorszam());
-  epito.sorok(*ta);
-  for (std::size_t r = 1; r < tb->sorszam(); ++r)
-    if (!elsoben[r]) epito.sor(tb->sor(r));
-  felvesz_eredmeny(epito, eredmeny);
+  const std::vector<std::string_view> sorok_a = sorai(*ta), sorok_b = sorai(*tb);
+  const std::vector<char> elsoben = bennevan(sorok_b, sorok_a);
+  Listaepito epito(fejlec_bontas(eredmeny, ta->fejlecsor()));
+  epito.foglal(sorok_a.size() + sorok_b.size());
+  for (std::string_view sor : sorok_a)
+    epito.sor(sor, ta->oszlopszam());
+  for (std::size_t r = 0; r < sorok_b.size(); ++r)
+    if (!elsoben[r]) epito.sor(sorok_b[r], tb->oszlopszam());
+  felvesz_eredmeny(epito.kesz(), eredmeny);
 }
 
-// The first operand's rows that the second lacks.
+// The first operand's rows that the second lacks; stored first, as for the
+// union.
 void Tablak::Kivon(const std::string& a, const std::string& b, std::string& eredmeny) {
-  const Tabla_rek* ta = kezdes(osszefuz("kivon", a, b), a, eredmeny);
+  Tabla_rek* ta = kezdes(osszefuz("kivon", a, b), a, eredmeny);
   if (ta == nullptr) return;
-  const Tabla_rek* tb = operandus(b, eredmeny);
+  Tabla_rek* tb = operandus(b, eredmeny);
   if (tb == nullptr) return;
+  folytonossa(*ta);
+  folytonossa(*tb);
 
-  Tablaepito epito(fejlec_bontas(eredmeny, ta->fejlecsor()));
-  epito.foglal(ta->torzs.size(), ta->sorszam());
-  const std::vector<char> masodikban = bennevan(*ta, *tb);
-  for (std::size_t r = 1; r < ta->sorszam(); ++r)
-    if (!masodikban[r]) epito.sor(ta->sor(r));
-  felvesz_eredmeny(epito, eredmeny);
+  const std::vector<std::string_view> sorok_a = sorai(*ta);
+  const std::vector<char> masodikban = bennevan(sorok_a, sorai(*tb));
+  Listaepito epito(fejlec_bontas(eredmeny, ta->fejlecsor()));
+  for (std::size_t r = 0; r < sorok_a.size(); ++r)
+    if (!masodikban[r]) epito.sor(sorok_a[r], ta->oszlopszam());
+  felvesz_eredmeny(epito.kesz(), eredmeny);
 }
 
-// Every row of the first operand joined with every row of the second.
-void Tablak::Szoroz(const std::string& a, const std::string& b, std::string& eredmeny) {
-  const Tabla_rek* ta = kezdes(osszefuz("szoroz", a, b), a, eredmeny);
-  if (ta == nullptr) return;
-  const Tabla_rek* tb = operandus(b, eredmeny);
-  if (tb == nullptr) return;
+namespace {
 
-  Tablaepito epito(fejlec_bontas(eredmeny, osszefuz(ta->fejlecsor(), ",", tb->fejlecsor())));
-  const std::size_t sorok_a = ta->sorszam() - 1, sorok_b = tb->sorszam() - 1;
-  epito.foglal(sorok_b * ta->torzs.size() + sorok_a * tb->torzs.size(), sorok_a * sorok_b);
-  // A product row joins a whole row of each operand, so it holds every
-  // comma the result needs unless the result has more columns than the two.
-  const bool egeszek = epito.oszlopszam() <= ta->oszlopszam() + tb->oszlopszam();
-  std::string elotag;
-  for (std::size_t ra = 1; ra < ta->sorszam(); ++ra) {
-    (elotag = ta->sor(ra)) += ',';
-    for (std::size_t rb = 1; rb < tb->sorszam(); ++rb) {
-      if (egeszek) {
-        epito.egesz_sor(elotag, tb->sor_sorveggel(rb));
-      } else {
-        (epito.szoveg() += elotag) += tb->sor(rb);
-        epito.sor_vege();
-      }
-    }
-  }
-  felvesz_eredmeny(epito, eredmeny);
+// A product's operand stands as its factors: a contiguous table as itself,
+// a product as its own factors. A table of combinations, and a product whose
+// rows lack commas (so that they are not just their factors' rows joined),
+// are stored first.
+void tenyezonek(Tabla_rek& tabla) {
+  if (std::holds_alternative<Kapcsolt>(tabla.sorok) ||
+      (std::holds_alternative<Szorzat>(tabla.sorok) && potolni_kell(tabla)))
+    folytonossa(tabla);
+}
+
+}  // namespace
+
+// Every row of the first operand joined with every row of the second. The
+// rows are not built: they are produced from the operands whenever the
+// product is read.
+void Tablak::Szoroz(const std::string& a, const std::string& b, std::string& eredmeny) {
+  Tabla_rek* ta = kezdes(osszefuz("szoroz", a, b), a, eredmeny);
+  if (ta == nullptr) return;
+  Tabla_rek* tb = operandus(b, eredmeny);
+  if (tb == nullptr) return;
+  tenyezonek(*ta);
+  tenyezonek(*tb);
+
+  auto tabla = uj_tabla(fejlec_bontas(eredmeny, osszefuz(ta->fejlecsor(), ",", tb->fejlecsor())));
+  tabla->sorok = Szorzat{ta, tb};
+  felvesz_eredmeny(std::move(tabla), eredmeny);
 }
 
 // For each name of the list, in list order, the cell of the first column
@@ -241,18 +247,18 @@ void Tablak::Vetit(const std::string& tabla, const std::string& lista, std::stri
   }
 
   Tablaepito epito(fejlec_bontas(eredmeny, lista));
-  epito.foglal(t->torzs.size(), t->sorszam());
   // Only the cells up to the last listed column need cutting.
-  const int vagas = std::min(t->oszlopszam(), static_cast<int>(std::ranges::max(oszlopok)) + 2);
+  const int vagas = std::min(
+      t->oszlopszam(), static_cast<int>(*std::max_element(oszlopok.begin(), oszlopok.end())) + 2);
   std::vector<std::string_view> cellak;
-  for (std::size_t r = 1; r < t->sorszam(); ++r) {
-    sor_cellai(t->sor(r), vagas, cellak);
+  sorszovegenkent(*t, [&](std::string_view sor) {
+    sor_cellai(sor, vagas, cellak);
     epito.szoveg() += cellak[oszlopok[0]];
     for (std::size_t i = 1; i < oszlopok.size(); ++i)
       (epito.szoveg() += ',') += cellak[oszlopok[i]];
     epito.sor_vege();
-  }
-  felvesz_eredmeny(epito, eredmeny);
+  });
+  felvesz_eredmeny(epito.kesz(), eredmeny);
 }
 
 // Gives a table a new name and new attribute names in place. The argument
@@ -281,7 +287,9 @@ void Tablak::Atnevez(const std::string& tabla, const std::string& uj_fejlec,
 
 // The rows for which the condition holds. The result name carries the
 // condition with "[" and "]" for its parentheses, so that the name holds no
-// parenthesis of its own.
+// parenthesis of its own. The rows of a contiguous table are listed where
+// they lie; over a product or a table of combinations the selection is a
+// join, and keeps the combinations it chose.
 void Tablak::Kivalaszt(const std::string& tabla, const std::string& feltetel,
                        std::string& eredmeny) {
   std::string nevben = feltetel;
@@ -289,7 +297,7 @@ void Tablak::Kivalaszt(const std::string& tabla, const std::string& feltetel,
     if (c == '(') c = '[';
     if (c == ')') c = ']';
   }
-  const Tabla_rek* t = kezdes(osszefuz("kivalasztas", tabla, nevben), tabla, eredmeny);
+  Tabla_rek* t = kezdes(osszefuz("kivalasztas", tabla, nevben), tabla, eredmeny);
   if (t == nullptr) return;
   std::optional<Feltetel> f = Feltetel::terv(feltetel_forditas(feltetel), *t);
   if (!f) {
@@ -297,9 +305,20 @@ void Tablak::Kivalaszt(const std::string& tabla, const std::string& feltetel,
     return;
   }
 
-  Tablaepito epito(fejlec_bontas(eredmeny, t->fejlecsor()));
-  epito.foglal(t->torzs.size(), t->sorszam());
-  for (std::size_t r = 1; r < t->sorszam(); ++r)
-    if (f->elvegez(t->sor(r))) epito.sor(t->sor(r));
-  felvesz_eredmeny(epito, eredmeny);
+  Fejlec fejlec = fejlec_bontas(eredmeny, t->fejlecsor());
+  // A combination keeps the commas its table added only while the result
+  // has at least as many columns.
+  if (!t->folytonos() && potolni_kell(*t) && fejlec.attributumok.size() < t->fejlec.size())
+    folytonossa(*t);
+  if (!t->folytonos()) {
+    auto eredmenytabla = uj_tabla(std::move(fejlec));
+    eredmenytabla->sorok = Kapcsolt{tenyezoi(*t), kivalasztott_kombinaciok(*t, *f)};
+    felvesz_eredmeny(std::move(eredmenytabla), eredmeny);
+    return;
+  }
+  Listaepito epito(std::move(fejlec));
+  soronkent(*t, [&](std::string_view sor) {
+    if (f->elvegez(sor)) epito.sor(sor, t->oszlopszam());
+  });
+  felvesz_eredmeny(epito.kesz(), eredmeny);
 }

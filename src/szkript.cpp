@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "kimenet.h"
 #include "szoveg.h"
 #include "tablak.h"
 #include "uzenetek.h"
@@ -98,10 +99,11 @@ constexpr std::array<Muvelet, 6> muveletek = {&Tablak::Unio,  &Tablak::Kivon,   
 
 }  // namespace
 
-void futtat(std::string szoveg, std::ostream& ki) {
+void futtat(std::string szoveg, std::ostream& kimenet) {
   sorvegek_rendezese(szoveg);
-  ki.write(szoveg.data(), static_cast<std::streamsize>(szoveg.size()));
-  ki.put('\n');
+  Kimenet ki(kimenet);
+  ki.ir(szoveg);
+  ki.ir('\n');
 
   Tablak tablak;
   std::vector<std::string> kifejezesek;

@@ -1,15 +1,17 @@
 // tablak.cpp — the table store: table construction, the catalogue with its
-// name index, row texts, operand values and rendering.
+// name index, reading rows of every kind of table, and rendering.
 #include "tablak.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
-#include <ostream>
 #include <sstream>
 
+#include "kimenet.h"
+#include "kombinaciok.h"
 #include "uzenetek.h"
 
 namespace {
@@ -18,15 +20,6 @@ std::string szokoz_nelkul(std::string_view s) {
   std::string ki(s);
   if (s.find(' ') != std::string_view::npos) std::erase(ki, ' ');
   return ki;
-}
-
-// How many of the `kell` commas a row text lacks. Rows are short, so a plain
-// loop beats a library search per comma.
-std::size_t hianyzo_vesszok(std::string_view sor, std::size_t kell) {
-  if (kell == 0) return 0;
-  for (char c : sor)
-    if (c == ',' && --kell == 0) break;
-  return kell;
 }
 
 // One bit (the top bit of the byte) for every byte of `w` that equals the
@@ -43,20 +36,18 @@ constexpr std::size_t jelzettek(std::uint64_t jelzok) {
   return static_cast<std::size_t>(((jelzok >> 7) * 0x0101010101010101ULL) >> 56);
 }
 
-// Where every row of a body text (rows ended by "\n") starts, and then its
-// end; nothing when some row holds fewer than `kell` commas. Bodies can be
-// large, so eight bytes are looked at in one step.
-std::optional<std::vector<std::size_t>> egesz_sorok(std::string_view szoveg, std::size_t kell) {
+// The number of rows of a body text (rows ended by "\n"); nothing when some
+// row holds fewer than `kell` commas. Bodies can be large, so eight bytes
+// are looked at in one step.
+std::optional<std::size_t> egesz_sorok_szama(std::string_view szoveg, std::size_t kell) {
   constexpr std::uint64_t egyek = 0x0101010101010101ULL;
-  std::vector<std::size_t> kezdet;
-  kezdet.reserve(static_cast<std::size_t>(std::count(szoveg.begin(), szoveg.end(), '\n')) + 1);
-  kezdet.push_back(0);
+  std::size_t sorok = 0;
   bool mind_egesz = true;
   std::size_t vesszok = 0;
-  auto sorveg = [&](std::size_t i) {
+  auto sorveg = [&] {
     mind_egesz = mind_egesz && vesszok >= kell;
     vesszok = 0;
-    kezdet.push_back(i + 1);
+    ++sorok;
   };
   std::size_t i = 0;
   if constexpr (std::endian::native == std::endian::little) {
@@ -68,20 +59,27 @@ std::optional<std::vector<std::size_t>> egesz_sorok(std::string_view szoveg, std
         const std::uint64_t elotte = (uj & -uj) - 1;
         vesszok += jelzettek(vesszo & elotte);
         vesszo &= ~elotte;
-        sorveg(i + static_cast<std::size_t>(std::countr_zero(uj)) / 8);
+        sorveg();
       }
       vesszok += jelzettek(vesszo);
     }
   }
   for (; i < szoveg.size(); ++i) {
     if (szoveg[i] == ',') ++vesszok;
-    if (szoveg[i] == '\n') sorveg(i);
+    if (szoveg[i] == '\n') sorveg();
   }
   if (!mind_egesz) return std::nullopt;
-  return kezdet;
+  return sorok;
 }
 
 }  // namespace
+
+std::size_t hianyzo_vesszok(std::string_view sor, std::size_t kell) {
+  if (kell == 0) return 0;
+  for (char c : sor)
+    if (c == ',' && --kell == 0) break;
+  return kell;
+}
 
 void sor_cellai(std::string_view sor, int oszlopszam, std::vector<std::string_view>& cellak) {
   cellak.clear();
@@ -104,6 +102,95 @@ std::string Tabla_rek::fejlecsor() const {
     ki += attributum;
   }
   return ki;
+}
+
+namespace {
+
+// The product of the factors' row counts, held at the largest number there
+// is once it would grow past it.
+std::size_t szorzat_sorai(const std::vector<const Tabla_rek*>& tenyezok) {
+  std::size_t n = 1;
+  for (const Tabla_rek* t : tenyezok) {
+    const std::size_t m = t->sorok_szama();
+    if (m != 0 && n > std::numeric_limits<std::size_t>::max() / m)
+      n = std::numeric_limits<std::size_t>::max();
+    else
+      n *= m;
+  }
+  return n;
+}
+
+}  // namespace
+
+std::size_t Tabla_rek::sorok_szama() const {
+  if (const Tarolt* t = std::get_if<Tarolt>(&sorok)) return t->sorok;
+  if (const Lista* l = std::get_if<Lista>(&sorok)) return l->sorok.size();
+  if (const Kapcsolt* k = std::get_if<Kapcsolt>(&sorok))
+    return k->sorszamok.size() / k->tenyezok.size();
+  return szorzat_sorai(tenyezoi(*this));
+}
+
+std::vector<std::string_view> sorai(const Tabla_rek& tabla) {
+  if (const Lista* l = std::get_if<Lista>(&tabla.sorok)) return l->sorok;
+  std::vector<std::string_view> sorok;
+  sorok.reserve(tabla.sorok_szama());
+  soronkent(tabla, [&](std::string_view sor) { sorok.push_back(sor); });
+  return sorok;
+}
+
+// A product's factors are those of its operands, in order; the walk keeps
+// its own stack, since products nest to any depth.
+std::vector<const Tabla_rek*> tenyezoi(const Tabla_rek& tabla) {
+  if (const Kapcsolt* k = std::get_if<Kapcsolt>(&tabla.sorok)) return k->tenyezok;
+  std::vector<const Tabla_rek*> tenyezok;
+  std::vector<const Tabla_rek*> hatra = {&tabla};
+  while (!hatra.empty()) {
+    const Tabla_rek* t = hatra.back();
+    hatra.pop_back();
+    if (const Szorzat* sz = std::get_if<Szorzat>(&t->sorok)) {
+      hatra.push_back(sz->jobb);
+      hatra.push_back(sz->bal);
+    } else {
+      tenyezok.push_back(t);
+    }
+  }
+  return tenyezok;
+}
+
+bool potolni_kell(const Tabla_rek& tabla) {
+  int oszlopok = 0;
+  for (const Tabla_rek* t : tenyezoi(tabla))
+    oszlopok += t->oszlopszam();
+  return tabla.oszlopszam() > oszlopok;
+}
+
+void sorszovegenkent(const Tabla_rek& tabla, const std::function<void(std::string_view)>& teendo) {
+  if (tabla.folytonos()) {
+    soronkent(tabla, teendo);
+    return;
+  }
+  const auto sorok = tenyezok_sorai(tenyezoi(tabla));
+  Kombinacio_szoveg szoveg(sorok);
+  const std::size_t kell = static_cast<std::size_t>(tabla.oszlopszam() - 1);
+  std::string sor;
+  kombinaciokent(tabla, sorok, [&](const std::size_t* szamok) {
+    (sor = szoveg.eleje(szamok)) += szoveg.utolso(szamok);
+    sor.append(hianyzo_vesszok(sor, kell), ',');
+    teendo(sor);
+  });
+}
+
+void folytonossa(Tabla_rek& tabla) {
+  if (tabla.folytonos()) return;
+  std::string szoveg;
+  std::size_t sorok = 0;
+  sorszovegenkent(tabla, [&](std::string_view sor) {
+    (szoveg += sor) += '\n';
+    ++sorok;
+  });
+  auto tulaj = std::make_shared<const std::string>(std::move(szoveg));
+  const std::string_view nezet = *tulaj;
+  tabla.sorok = Tarolt{std::move(tulaj), nezet, sorok};
 }
 
 namespace {
@@ -143,44 +230,32 @@ Fejlec fejlec_bontas(std::string nev, std::string_view attributumok) {
   return {std::move(nev), attributumok_bontasa(attributumok)};
 }
 
-Tablaepito::Tablaepito(Fejlec fejlec) : tabla_(std::make_unique<Tabla_rek>()) {
-  tabla_->nev = std::move(fejlec.nev);
-  tabla_->fejlec = std::move(fejlec.attributumok);
-  tabla_->sorkezdet.push_back(0);
+std::unique_ptr<Tabla_rek> uj_tabla(Fejlec fejlec) {
+  auto tabla = std::make_unique<Tabla_rek>();
+  tabla->nev = std::move(fejlec.nev);
+  tabla->fejlec = std::move(fejlec.attributumok);
+  return tabla;
 }
+
+Tablaepito::Tablaepito(Fejlec fejlec) : tabla_(uj_tabla(std::move(fejlec))) {}
 
 void Tablaepito::sor_vege() {
-  Tabla_rek& t = *tabla_;
-  const std::string_view sorszoveg = std::string_view(t.sajat).substr(t.sorkezdet.back());
-  t.sajat.append(hianyzo_vesszok(sorszoveg, t.fejlec.size() - 1), ',');
-  t.sajat.push_back('\n');
-  t.sorkezdet.push_back(t.sajat.size());
-}
-
-void Tablaepito::sorok(const Tabla_rek& forras) {
-  Tabla_rek& t = *tabla_;
-  if (forras.fejlec.size() < t.fejlec.size()) {
-    for (std::size_t r = 1; r < forras.sorszam(); ++r)
-      sor(forras.sor(r));
-    return;
-  }
-  // Every row of the source already holds enough commas for this table.
-  const std::size_t eltolas = t.sajat.size();
-  t.sajat += forras.torzs;
-  for (std::size_t r = 1; r < forras.sorszam(); ++r)
-    t.sorkezdet.push_back(eltolas + forras.sorkezdet[r]);
+  const std::size_t kezdet = szoveg_.rfind('\n') + 1;  // npos + 1 is 0
+  const std::string_view sorszoveg = std::string_view(szoveg_).substr(kezdet);
+  szoveg_.append(hianyzo_vesszok(sorszoveg, tabla_->fejlec.size() - 1), ',');
+  szoveg_.push_back('\n');
+  ++sorok_;
 }
 
 void Tablaepito::torzs(std::string szoveg) {
   if (szoveg == "\n") return;
   if (!szoveg.empty() && szoveg.back() != '\n') szoveg.push_back('\n');
-  Tabla_rek& t = *tabla_;
-  if (std::optional<std::vector<std::size_t>> kezdet = egesz_sorok(szoveg, t.fejlec.size() - 1)) {
-    t.sajat = std::move(szoveg);
-    t.sorkezdet = std::move(*kezdet);
+  if (std::optional<std::size_t> sorok = egesz_sorok_szama(szoveg, tabla_->fejlec.size() - 1)) {
+    szoveg_ = std::move(szoveg);
+    sorok_ = *sorok;
     return;
   }
-  foglal(szoveg.size(), 0);
+  foglal(szoveg.size());
   for (std::size_t eleje = 0; eleje < szoveg.size();) {
     const std::size_t vege = szoveg.find('\n', eleje);
     sor(std::string_view(szoveg).substr(eleje, vege - eleje));
@@ -189,12 +264,9 @@ void Tablaepito::torzs(std::string szoveg) {
 }
 
 void Tablaepito::torzs(std::shared_ptr<const std::string> kozos, std::string_view szoveg) {
-  Tabla_rek& t = *tabla_;
   if (szoveg != "\n" && szoveg.ends_with('\n')) {
-    if (std::optional<std::vector<std::size_t>> kezdet = egesz_sorok(szoveg, t.fejlec.size() - 1)) {
-      t.kozos = std::move(kozos);
-      t.torzs = szoveg;
-      t.sorkezdet = std::move(*kezdet);
+    if (std::optional<std::size_t> sorok = egesz_sorok_szama(szoveg, tabla_->fejlec.size() - 1)) {
+      tabla_->sorok = Tarolt{std::move(kozos), szoveg, *sorok};
       return;
     }
   }
@@ -202,13 +274,40 @@ void Tablaepito::torzs(std::shared_ptr<const std::string> kozos, std::string_vie
 }
 
 std::unique_ptr<Tabla_rek> Tablaepito::kesz() {
-  if (!tabla_->kozos) tabla_->torzs = tabla_->sajat;
+  if (!std::holds_alternative<Tarolt>(tabla_->sorok) ||
+      std::get<Tarolt>(tabla_->sorok).tulaj == nullptr) {
+    auto tulaj = std::make_shared<const std::string>(std::move(szoveg_));
+    const std::string_view nezet = *tulaj;
+    tabla_->sorok = Tarolt{std::move(tulaj), nezet, sorok_};
+  }
   return std::move(tabla_);
 }
 
-void Tablaepito::foglal(std::size_t bajtok, std::size_t sorok) {
-  tabla_->sajat.reserve(tabla_->sajat.size() + bajtok);
-  tabla_->sorkezdet.reserve(tabla_->sorkezdet.size() + sorok);
+Listaepito::Listaepito(Fejlec fejlec) : tabla_(uj_tabla(std::move(fejlec))) {
+  tabla_->sorok = Lista{};
+}
+
+void Listaepito::sor(std::string_view sor, int forras_oszlopai) {
+  const std::size_t kell = tabla_->fejlec.size() - 1;
+  const std::size_t hiany = forras_oszlopai >= oszlopszam() ? 0 : hianyzo_vesszok(sor, kell);
+  if (hiany == 0) {
+    sorok_.push_back(sor);
+    return;
+  }
+  sajatok_.push_back({sorok_.size(), sajat_.size(), sor.size() + hiany});
+  (sajat_ += sor).append(hiany, ',') += '\n';
+  sorok_.emplace_back();
+}
+
+std::unique_ptr<Tabla_rek> Listaepito::kesz() {
+  Lista& lista = std::get<Lista>(tabla_->sorok);
+  if (!sajatok_.empty()) {
+    lista.sajat = std::make_shared<const std::string>(std::move(sajat_));
+    for (const Sajat_sor& s : sajatok_)
+      sorok_[s.sor] = std::string_view(*lista.sajat).substr(s.kezdet, s.hossz);
+  }
+  lista.sorok = std::move(sorok_);
+  return std::move(tabla_);
 }
 
 void Tablak::Ujtabla(std::string torzs, std::string_view fejlec) {
@@ -263,39 +362,94 @@ Tabla_rek* Tablak::keres(std::string_view nev) const {
 }
 
 std::string Tablak::Sora(const Tabla_rek* tabla, std::size_t r) const {
-  return r == 0 ? tabla->fejlecsor() : std::string(tabla->sor(r));
+  if (r == 0) return tabla->fejlecsor();
+  std::string ki;
+  std::size_t i = 0;
+  sorszovegenkent(*tabla, [&](std::string_view sor) {
+    if (++i == r) ki = sor;
+  });
+  return ki;
 }
 
 std::string Tablak::ertek(const Tabla_rek* tabla, std::size_t r, std::string_view operandus) const {
   if (ertekszo(operandus)) return std::string(operandus);
-  const int k = oszlop_vagy_utolso(*tabla, operandus);
-  if (r == 0) return tabla->fejlec[static_cast<std::size_t>(k)];
+  const auto k = static_cast<std::size_t>(oszlop_vagy_utolso(*tabla, operandus));
+  if (r == 0) return tabla->fejlec[k];
   std::vector<std::string_view> cellak;
-  sor_cellai(tabla->sor(r), tabla->oszlopszam(), cellak);
-  return std::string(cellak[static_cast<std::size_t>(k)]);
+  const std::string sor = Sora(tabla, r);
+  sor_cellai(sor, tabla->oszlopszam(), cellak);
+  return std::string(cellak[k]);
 }
 
 std::string Tablak::Tabla_toString(std::string_view nev) const {
   std::ostringstream ki;
-  Tabla_kiir(nev, ki);
+  {
+    Kimenet kimenet(ki);
+    Tabla_kiir(nev, kimenet);
+  }
   return std::move(ki).str();
 }
 
-void Tablak::Tabla_kiir(std::string_view nev, std::ostream& ki) const {
-  const Tabla_rek* tabla = Tabla_mut(nev);
-  if (tabla == nullptr) {
-    ki << uzenet::nincs_tabla << nev << '\n';
-    return;
-  }
-  ki << nev << tabla->fejlecsor() << '\n';
-  ki.write(tabla->torzs.data(), static_cast<std::streamsize>(tabla->torzs.size()));
+namespace {
+
+std::size_t vesszok(std::string_view s) {
+  return static_cast<std::size_t>(std::count(s.begin(), s.end(), ','));
 }
 
-void Tablak::Eredmeny_kiir(std::string_view nev, std::ostream& ki) const {
-  if (const std::string* hiba = Hiba(nev))
-    ki << *hiba << '\n';
-  else
+// The rows of a product or a table of combinations, written as they are
+// produced, so that no more than one row is ever held.
+void kombinaciok_kiir(const Tabla_rek& tabla, Kimenet& ki) {
+  const auto sorok = tenyezok_sorai(tenyezoi(tabla));
+  Kombinacio_szoveg szoveg(sorok);
+  if (!potolni_kell(tabla)) {
+    kombinaciokent(tabla, sorok, [&](const std::size_t* szamok) {
+      ki.ir(szoveg.eleje(szamok));
+      const std::string_view utolso = szoveg.utolso(szamok);
+      ki.ir(std::string_view(utolso.data(), utolso.size() + 1));  // with its "\n"
+    });
+    return;
+  }
+  const std::size_t kell = static_cast<std::size_t>(tabla.oszlopszam() - 1);
+  kombinaciokent(tabla, sorok, [&](const std::size_t* szamok) {
+    const std::string_view eleje = szoveg.eleje(szamok), utolso = szoveg.utolso(szamok);
+    ki.ir(eleje);
+    ki.ir(utolso);
+    for (std::size_t i = vesszok(eleje) + vesszok(utolso); i < kell; ++i)
+      ki.ir(',');
+    ki.ir('\n');
+  });
+}
+
+}  // namespace
+
+void Tablak::Tabla_kiir(std::string_view nev, Kimenet& ki) const {
+  const Tabla_rek* tabla = Tabla_mut(nev);
+  if (tabla == nullptr) {
+    ki.ir(uzenet::nincs_tabla);
+    ki.ir(nev);
+    ki.ir('\n');
+    return;
+  }
+  ki.ir(nev);
+  ki.ir(tabla->fejlecsor());
+  ki.ir('\n');
+  if (const Tarolt* t = std::get_if<Tarolt>(&tabla->sorok)) {
+    ki.ir(t->szoveg);
+  } else if (const Lista* l = std::get_if<Lista>(&tabla->sorok)) {
+    for (std::string_view sor : l->sorok)
+      ki.ir(std::string_view(sor.data(), sor.size() + 1));  // with its "\n"
+  } else {
+    kombinaciok_kiir(*tabla, ki);
+  }
+}
+
+void Tablak::Eredmeny_kiir(std::string_view nev, Kimenet& ki) const {
+  if (const std::string* hiba = Hiba(nev)) {
+    ki.ir(*hiba);
+    ki.ir('\n');
+  } else {
     Tabla_kiir(nev, ki);
+  }
 }
 
 void Tablak::Hibas(const std::string& nev, std::string uzenet) {

@@ -1,55 +1,120 @@
 // tablak.h — the table store: the catalogue of every table of a run, the
-// construction of a table from its text form, lookup by name, row texts,
-// rendering, and the relational operators that build result tables.
+// construction of a table from its text form, lookup by name, the reading
+// of a table's rows, rendering, and the relational operators that build
+// result tables.
 //
-// A table keeps its data rows as one text: every row text (its cells joined
-// by ",") followed by "\n", with the start of each row recorded. A row text
-// always holds at least one "," fewer than the table has columns, so the
-// cells can be found again by counting commas: every cell but the last ends
-// at a ",", and the last one takes the rest of the row, commas included.
+// A table is its name, its attribute names (row 0) and its data rows. How
+// it holds its rows depends on how it came about, but every kind gives the
+// same row texts, and every reader sees only those:
+//   - stored (Tarolt): one text of rows, each row text followed by "\n"; a
+//     table of the script shares the script's text;
+//   - listed (Lista): rows that lie elsewhere (in stored tables, or in the
+//     list's own text), each referred to by its first byte;
+//   - product (Szorzat): every combination of the rows of its factors, in
+//     factor order, produced whenever it is read and never stored;
+//   - combinations (Kapcsolt): chosen combinations of rows of its factors,
+//     each kept as one row number per factor.
+// The first two kinds are "contiguous": each row text lies in one piece,
+// followed by its "\n". The factors of the last two are contiguous tables,
+// and the row text of a combination is its factors' row texts joined by ",".
+//
+// Invariant: a row text holds at least oszlopszam() - 1 commas, so that its
+// cells are found by counting commas: every cell but the last ends at a ",",
+// and the last one takes the rest of the row, commas included. Rows that lack
+// commas are completed when they enter a table; combinations are completed
+// when they are read (only a table with more columns than its factors
+// together needs that).
+//
+// Tables never leave the catalogue, and a table's rows never change once
+// built (rename changes only the name and the attribute names), so rows may
+// refer to the texts of other tables for the whole run. The one change of
+// representation is that a product or a table of combinations can be turned
+// into a stored table with the same rows, for operators that need each row
+// text in one piece.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "szoveg.h"
 
+class Kimenet;
+struct Tabla_rek;
+
+struct Tarolt {
+  std::shared_ptr<const std::string> tulaj;  // the text's owner: the table or the script
+  std::string_view szoveg;                   // the rows, each followed by "\n"
+  std::size_t sorok = 0;
+};
+
+struct Lista {
+  std::vector<std::string_view> sorok;       // row texts, each followed in memory by "\n"
+  std::shared_ptr<const std::string> sajat;  // rows that had to be completed with commas
+};
+
+struct Szorzat {
+  const Tabla_rek* bal;
+  const Tabla_rek* jobb;
+};
+
+struct Kapcsolt {
+  std::vector<const Tabla_rek*> tenyezok;  // contiguous tables, in order
+  std::vector<std::size_t> sorszamok;      // per row, one row number per factor
+};
+
 struct Tabla_rek {
   std::string nev;
   std::vector<std::string> fejlec;  // row 0: the attribute names
-  // The data rows, each row text followed by "\n": a view of the table's
-  // own text, or of the script's text, which tables loaded from it share
-  // instead of copying their rows.
-  std::string_view torzs;
-  std::string sajat;
-  std::shared_ptr<const std::string> kozos;
-  std::vector<std::size_t> sorkezdet;  // where each data row starts in torzs, then torzs.size()
-  std::size_t sorrend = 0;             // position in the catalogue: earlier tables win lookups
+  std::variant<Tarolt, Lista, Szorzat, Kapcsolt> sorok;
+  std::size_t sorrend = 0;  // position in the catalogue: earlier tables win lookups
 
   int oszlopszam() const { return static_cast<int>(fejlec.size()); }
-  // Rows counted with the header row, as row indices run: 0 is the header.
-  std::size_t sorszam() const { return sorkezdet.size(); }
-  // The row text of data row r (1 to sorszam() - 1), without its "\n".
-  std::string_view sor(std::size_t r) const {
-    return torzs.substr(sorkezdet[r - 1], sorkezdet[r] - sorkezdet[r - 1] - 1);
-  }
-  // The same with its "\n".
-  std::string_view sor_sorveggel(std::size_t r) const {
-    return torzs.substr(sorkezdet[r - 1], sorkezdet[r] - sorkezdet[r - 1]);
-  }
   // The attribute names joined by ",".
   std::string fejlecsor() const;
+  bool folytonos() const {
+    return std::holds_alternative<Tarolt>(sorok) || std::holds_alternative<Lista>(sorok);
+  }
+  // The number of data rows; for a product too large to count, the largest
+  // number there is.
+  std::size_t sorok_szama() const;
 };
 
-// Cuts a row text into its `oszlopszam` cells: every cell but the last ends
-// at a ",", the last one takes the rest of the row.
+// The row texts of a contiguous table, in order, each followed in memory by
+// its "\n".
+std::vector<std::string_view> sorai(const Tabla_rek& tabla);
+
+// Calls teendo(row text) for every row of a contiguous table, in order.
+template <class Teendo>
+void soronkent(const Tabla_rek& tabla, Teendo&& teendo);
+
+// The contiguous tables whose rows a product or a table of combinations
+// combines, in order; a contiguous table is its own single factor.
+std::vector<const Tabla_rek*> tenyezoi(const Tabla_rek& tabla);
+
+// Whether the rows of a product or a table of combinations lack commas: only
+// when the table has more columns than its factors together.
+bool potolni_kell(const Tabla_rek& tabla);
+
+// Calls teendo(row text) for every row of any table, in order. Row texts of
+// combinations are composed in a buffer that the next row reuses.
+void sorszovegenkent(const Tabla_rek& tabla, const std::function<void(std::string_view)>& teendo);
+
+// Cuts a row text into `oszlopszam` cells: every cell but the last ends at a
+// ",", the last one takes the rest of the row.
 void sor_cellai(std::string_view sor, int oszlopszam, std::vector<std::string_view>& cellak);
+
+// How many of the `kell` commas a row text lacks.
+std::size_t hianyzo_vesszok(std::string_view sor, std::size_t kell);
 
 // The value test: a text whose first character is "'" or a decimal digit is
 // a value; any other text is a name or a keyword.
@@ -68,8 +133,11 @@ Fejlec fejlec_bontas(std::string_view fejlec_szoveg);
 // compose, without composing it when the name leaves nothing to cut.
 Fejlec fejlec_bontas(std::string nev, std::string_view attributumok);
 
-// Builds a table row by row under a header text, cutting every row into as
-// many cells as the header names attributes.
+// A table with this name and these attributes, and no rows yet.
+std::unique_ptr<Tabla_rek> uj_tabla(Fejlec fejlec);
+
+// Builds a stored table row by row, completing every row with the commas
+// its columns need.
 class Tablaepito {
  public:
   explicit Tablaepito(Fejlec fejlec);
@@ -82,29 +150,42 @@ class Tablaepito {
   // Adds one data row. Missing cells are added empty; surplus cells stay in
   // the last one, with their "," separators.
   void sor(std::string_view sorszoveg) {
-    tabla_->sajat += sorszoveg;
+    szoveg_ += sorszoveg;
     sor_vege();
   }
   // A row can also be written piece by piece: its text appended to
   // szoveg(), then sor_vege() called.
-  std::string& szoveg() { return tabla_->sajat; }
+  std::string& szoveg() { return szoveg_; }
   void sor_vege();
-  // Adds a row that is known to hold every comma the table needs, given as
-  // two pieces, the second ended by its "\n".
-  void egesz_sor(std::string_view eleje, std::string_view vege_sorveggel) {
-    Tabla_rek& t = *tabla_;
-    (t.sajat += eleje) += vege_sorveggel;
-    t.sorkezdet.push_back(t.sajat.size());
-  }
-  // Makes room for about this many more bytes of row text and rows.
-  void foglal(std::size_t bajtok, std::size_t sorok);
-  // Adds every data row of `forras`, whose rows are known to be whole.
-  void sorok(const Tabla_rek& forras);
+  void foglal(std::size_t bajtok) { szoveg_.reserve(szoveg_.size() + bajtok); }
   std::unique_ptr<Tabla_rek> kesz();
   int oszlopszam() const { return tabla_->oszlopszam(); }
 
  private:
   std::unique_ptr<Tabla_rek> tabla_;
+  std::string szoveg_;
+  std::size_t sorok_ = 0;
+};
+
+// Builds a listed table from rows that lie in other tables.
+class Listaepito {
+ public:
+  explicit Listaepito(Fejlec fejlec);
+  // Adds a row of a table with `forras_oszlopai` columns; it is referred to
+  // where it lies unless it lacks commas for this table's columns.
+  void sor(std::string_view sor, int forras_oszlopai);
+  void foglal(std::size_t sorok) { sorok_.reserve(sorok_.size() + sorok); }
+  std::unique_ptr<Tabla_rek> kesz();
+  int oszlopszam() const { return tabla_->oszlopszam(); }
+
+ private:
+  std::unique_ptr<Tabla_rek> tabla_;
+  std::vector<std::string_view> sorok_;
+  std::string sajat_;  // completed rows, each followed by "\n"
+  struct Sajat_sor {
+    std::size_t sor, kezdet, hossz;
+  };
+  std::vector<Sajat_sor> sajatok_;  // the rows that lie in sajat_, placed once it is complete
 };
 
 class Tablak {
@@ -123,6 +204,7 @@ class Tablak {
   bool Vane_Tabla(std::string_view nev) const { return Tabla_mut(nev) != nullptr; }
   // The first table in catalogue order that bears exactly this name, or null.
   const Tabla_rek* Tabla_mut(std::string_view nev) const { return keres(nev); }
+  // Row r of a table (0: the attribute names). Reads the rows up to r.
   std::string Sora(const Tabla_rek* tabla, std::size_t r) const;
   // The value of a condition operand in row r: a literal (first character
   // "'" or a digit) is its own value; any other text names an attribute, and
@@ -130,10 +212,10 @@ class Tablak {
   std::string ertek(const Tabla_rek* tabla, std::size_t r, std::string_view operandus) const;
 
   std::string Tabla_toString(std::string_view nev) const;
-  void Tabla_kiir(std::string_view nev, std::ostream& ki) const;
+  void Tabla_kiir(std::string_view nev, Kimenet& ki) const;
   // What an expression line that delivered `nev` writes: the message of a
   // failure in that line, or the table's rendering.
-  void Eredmeny_kiir(std::string_view nev, std::ostream& ki) const;
+  void Eredmeny_kiir(std::string_view nev, Kimenet& ki) const;
 
   // The relational operators. Each stores its result name in `eredmeny`.
   void Unio(const std::string& a, const std::string& b, std::string& eredmeny);
@@ -162,9 +244,9 @@ class Tablak {
   void Felvesz(std::unique_ptr<Tabla_rek> tabla);
   Tabla_rek* keres(std::string_view nev) const;
   bool ujrahasznal(const std::string& eredmeny);
-  const Tabla_rek* kezdes(std::string nev, const std::string& tabla, std::string& eredmeny);
+  Tabla_rek* kezdes(std::string nev, const std::string& tabla, std::string& eredmeny);
   Tabla_rek* operandus(const std::string& nev, const std::string& eredmeny);
-  void felvesz_eredmeny(Tablaepito& epito, const std::string& eredmeny);
+  void felvesz_eredmeny(std::unique_ptr<Tabla_rek> tabla, const std::string& eredmeny);
   void kulcs_be(Tabla_rek* tabla);
   void kulcs_ki(Tabla_rek* tabla);
   void uj_kulcs(Nevmutato::iterator it);
@@ -175,3 +257,24 @@ class Tablak {
   Nevmutato nevek_;
   std::unordered_map<std::string, std::string, Szoveg_hash, std::equal_to<>> hibak_;
 };
+
+// Turns a product or a table of combinations into a stored table with the
+// same rows, for readers that need every row text in one piece. Contiguous
+// tables stay as they are.
+void folytonossa(Tabla_rek& tabla);
+
+template <class Teendo>
+void soronkent(const Tabla_rek& tabla, Teendo&& teendo) {
+  if (const Tarolt* t = std::get_if<Tarolt>(&tabla.sorok)) {
+    const char* p = t->szoveg.data();
+    const char* const veg = p + t->szoveg.size();
+    while (p < veg) {
+      const char* sorveg = static_cast<const char*>(std::memchr(p, '\n', veg - p));
+      teendo(std::string_view(p, static_cast<std::size_t>(sorveg - p)));
+      p = sorveg + 1;
+    }
+  } else {
+    for (std::string_view sor : std::get<Lista>(tabla.sorok).sorok)
+      teendo(sor);
+  }
+}

@@ -87,10 +87,11 @@ TEST(Feltetel, ConditionsWithAnAnswer) {
 std::vector<std::size_t> atengedett(Tabla& tabla, const std::string& feltetel) {
   std::optional<Feltetel> f = Feltetel::terv(feltetel_forditas(feltetel), tabla.t());
   EXPECT_TRUE(f.has_value()) << feltetel;
-  std::vector<std::size_t> sorok;
-  for (std::size_t r = 1; f && r < tabla.t().sorszam(); ++r)
-    if (f->elvegez(tabla.t().sor(r))) sorok.push_back(r);
-  return sorok;
+  std::vector<std::size_t> atengedettek;
+  const std::vector<std::string_view> sorok = sorai(tabla.t());
+  for (std::size_t r = 1; f && r <= sorok.size(); ++r)
+    if (f->elvegez(sorok[r - 1])) atengedettek.push_back(r);
+  return atengedettek;
 }
 
 TEST(Feltetel, ComparesAsBytes) {
@@ -229,6 +230,7 @@ TEST(Feltetel, SelectionAgreesWithRowByRowReduction) {
   Tablak tablak;
   tablak.Ujtabla("'x',1,9\n'y',10,'x'\n1,'x,y',10\n9,9,9\n'x','y',1\n", "T(a,b,c)");
   const Tabla_rek* t = tablak.Tabla_mut("T");
+  const std::vector<std::string_view> sorok = sorai(*t);
   Feltetel_generator generator(20261214);
   int valaszos = 0;
   for (int i = 0; i < 4000; ++i) {
@@ -239,11 +241,11 @@ TEST(Feltetel, SelectionAgreesWithRowByRowReduction) {
       leforditva.Push(e.adat, e.op);
 
     std::optional<Feltetel> terv = Feltetel::terv(elemek, *t);
-    for (std::size_t r = 1; r < t->sorszam(); ++r) {
+    for (std::size_t r = 1; r <= sorok.size(); ++r) {
       const std::optional<bool> vart = veremmel(leforditva, tablak, t, r);
       ASSERT_EQ(terv.has_value(), vart.has_value()) << feltetel << " row " << r;
       if (terv) {
-        ASSERT_EQ(terv->elvegez(t->sor(r)), *vart) << feltetel << " row " << r;
+        ASSERT_EQ(terv->elvegez(sorok[r - 1]), *vart) << feltetel << " row " << r;
       }
     }
     valaszos += terv.has_value();

@@ -43,8 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
 std::vector<Nevek> cellak(const Tabla_rek& t) {
   std::vector<Nevek> ki;
   std::vector<std::string_view> sor;
-  for (std::size_t r = 1; r < t.sorszam(); ++r) {
-    sor_cellai(t.sor(r), t.oszlopszam(), sor);
+  for (std::string_view sorszoveg : sorai(t)) {
+    sor_cellai(sorszoveg, t.oszlopszam(), sor);
     ki.emplace_back(sor.begin(), sor.end());
   }
   return ki;
@@ -67,7 +67,7 @@ TEST_P(Ujtabla, CutsOneRowPerLine) {
   const Tabla_rek* t = tablak.Tabla_mut("R");
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(cellak(*t), GetParam().sorok);
-  EXPECT_EQ(t->sorszam(), GetParam().sorok.size() + 1);
+  EXPECT_EQ(t->sorok_szama(), GetParam().sorok.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(

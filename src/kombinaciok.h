@@ -1,0 +1,93 @@
+// kombinaciok.h — walking the rows of a product or of a table of chosen
+// combinations, whose rows are combinations of their factors' rows.
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tablak.h"
+
+// The row texts of each factor, by row number.
+inline std::vector<std::vector<std::string_view>> tenyezok_sorai(
+    const std::vector<const Tabla_rek*>& tenyezok) {
+  std::vector<std::vector<std::string_view>> sorok;
+  sorok.reserve(tenyezok.size());
+  for (const Tabla_rek* t : tenyezok)
+    sorok.push_back(sorai(*t));
+  return sorok;
+}
+
+// Composes the text of one combination after another: the rows of every
+// factor but the last, each followed by ",", then the last factor's row.
+// Consecutive combinations mostly share their first factors' rows, so that
+// part is composed again only from the first factor whose row changed.
+class Kombinacio_szoveg {
+ public:
+  explicit Kombinacio_szoveg(const std::vector<std::vector<std::string_view>>& sorok)
+      : sorok_(sorok),
+        eleje_sorai_(sorok.size(), std::numeric_limits<std::size_t>::max()),
+        eleje_hossza_(sorok.size(), 0) {}
+
+  // The part before the last factor's row, for the combination `szamok`
+  // (one row number per factor).
+  std::string_view eleje(const std::size_t* szamok) {
+    const std::size_t k = sorok_.size();
+    std::size_t i = 0;
+    while (i + 1 < k && eleje_sorai_[i] == szamok[i])
+      ++i;
+    if (i + 1 < k) {
+      eleje_.resize(eleje_hossza_[i]);
+      for (; i + 1 < k; ++i) {
+        eleje_sorai_[i] = szamok[i];
+        (eleje_ += sorok_[i][szamok[i]]) += ',';
+        eleje_hossza_[i + 1] = eleje_.size();
+      }
+    }
+    return eleje_;
+  }
+  // The last factor's row; it is followed in memory by its "\n".
+  std::string_view utolso(const std::size_t* szamok) const {
+    return sorok_.back()[szamok[sorok_.size() - 1]];
+  }
+
+ private:
+  const std::vector<std::vector<std::string_view>>& sorok_;
+  std::string eleje_;
+  std::vector<std::size_t> eleje_sorai_;   // the rows eleje_ was composed of
+  std::vector<std::size_t> eleje_hossza_;  // where each factor's row starts in eleje_
+};
+
+// Calls teendo(szamok) for every combination of a product, in order: the
+// first factor's rows in order, each with every combination of the factors
+// after it.
+template <class Teendo>
+void szorzatkent(const std::vector<std::vector<std::string_view>>& sorok, Teendo&& teendo) {
+  const std::size_t k = sorok.size();
+  for (const auto& s : sorok)
+    if (s.empty()) return;
+  std::vector<std::size_t> szamok(k, 0);
+  for (;;) {
+    teendo(static_cast<const std::size_t*>(szamok.data()));
+    std::size_t i = k;
+    while (i > 0 && ++szamok[i - 1] == sorok[i - 1].size())
+      szamok[--i] = 0;
+    if (i == 0) return;
+  }
+}
+
+// Calls teendo(szamok) for every row of a product or a table of
+// combinations, in order.
+template <class Teendo>
+void kombinaciokent(const Tabla_rek& tabla, const std::vector<std::vector<std::string_view>>& sorok,
+                    Teendo&& teendo) {
+  if (const Kapcsolt* kapcsolt = std::get_if<Kapcsolt>(&tabla.sorok)) {
+    const std::size_t k = kapcsolt->tenyezok.size();
+    for (std::size_t i = 0; i < kapcsolt->sorszamok.size(); i += k)
+      teendo(&kapcsolt->sorszamok[i]);
+    return;
+  }
+  szorzatkent(sorok, teendo);
+}
