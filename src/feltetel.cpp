@@ -60,6 +60,7 @@ std::vector<Feltetel_elem> feltetel_forditas(std::string_view f) {
 struct Feltetel::Resz {
   std::int64_t belepes;
   std::int64_t igaz_eleje, igaz_vege, hamis_eleje, hamis_vege;
+  std::size_t alak;  // its shape, in the shapes the reduction records
 };
 
 namespace {
@@ -88,23 +89,25 @@ Feltetel::Resz Feltetel::osszehasonlitas(Muvelet muvelet, std::string bal, std::
                                          const Tabla_rek& tabla) {
   const auto n = static_cast<std::int64_t>(csomopontok_.size());
   csomopontok_.push_back(
-      {muvelet, operandus(std::move(bal), tabla), operandus(std::move(jobb), tabla), nincs, nincs});
-  return {n, 2 * n, 2 * n, 2 * n + 1, 2 * n + 1};
+      {{muvelet, operandus(std::move(bal), tabla), operandus(std::move(jobb), tabla)},
+       nincs,
+       nincs});
+  return {n, 2 * n, 2 * n, 2 * n + 1, 2 * n + 1, 0};
 }
 
 // AND sends its first argument's true exits to its second argument, OR its
 // false exits; NOT swaps the two lists of its argument.
 Feltetel::Resz Feltetel::osszekapcsol(Muvelet muvelet, const Resz& a, const Resz& b) {
   if (muvelet == Muvelet::NOT)
-    return {a.belepes, a.hamis_eleje, a.hamis_vege, a.igaz_eleje, a.igaz_vege};
+    return {a.belepes, a.hamis_eleje, a.hamis_vege, a.igaz_eleje, a.igaz_vege, 0};
   if (muvelet == Muvelet::AND) {
     iranyit(a.igaz_eleje, b.belepes);
     mezo(a.hamis_vege) = b.hamis_eleje;
-    return {a.belepes, b.igaz_eleje, b.igaz_vege, a.hamis_eleje, b.hamis_vege};
+    return {a.belepes, b.igaz_eleje, b.igaz_vege, a.hamis_eleje, b.hamis_vege, 0};
   }
   iranyit(a.hamis_eleje, b.belepes);
   mezo(a.igaz_vege) = b.igaz_eleje;
-  return {a.belepes, a.igaz_eleje, b.igaz_vege, b.hamis_eleje, b.hamis_vege};
+  return {a.belepes, a.igaz_eleje, b.igaz_vege, b.hamis_eleje, b.hamis_vege, 0};
 }
 
 // Reduces the elements as the stack of a row would be reduced, once for all
@@ -122,6 +125,7 @@ std::optional<Feltetel> Feltetel::terv(const std::vector<Feltetel_elem>& elemek,
                                        const Tabla_rek& tabla) {
   Feltetel f;
   std::vector<Resz> logikai;  // Boolean results on the stack; the last is on top
+  std::vector<Alak> alakok;
   std::size_t teteje = elemek.size();
   for (;;) {
     std::size_t kod_felett = teteje;
@@ -140,6 +144,7 @@ std::optional<Feltetel> Feltetel::terv(const std::vector<Feltetel_elem>& elemek,
       const Resz b = olvas == 2 ? logikai.back() : a;
       if (olvas == 2) logikai.pop_back();
       uj = f.osszekapcsol(muvelet, a, b);
+      alakok.push_back({muvelet, a.alak, b.alak});
     } else {
       if (operandusok < 2) return std::nullopt;
       // The operand written last is gathered first and stands on the right;
@@ -149,12 +154,15 @@ std::optional<Feltetel> Feltetel::terv(const std::vector<Feltetel_elem>& elemek,
       for (std::size_t k = teteje - 2; k-- > kod_felett;)
         (bal += '\n') += elemek[k].adat;
       uj = f.osszehasonlitas(muvelet, std::move(bal), elemek[teteje - 1].adat.substr(1), tabla);
+      alakok.push_back({muvelet, f.csomopontok_.size() - 1, 0});
     }
+    uj.alak = alakok.size() - 1;
     teteje = kod_felett - 1;
     if (teteje == 0 && logikai.empty()) {
       f.iranyit(uj.igaz_eleje, elfogad);
       f.iranyit(uj.hamis_eleje, elutasit);
       f.belepes_ = uj.belepes;
+      f.kotelezok_gyujtese(alakok, uj.alak);
       break;
     }
     logikai.push_back(uj);
@@ -162,9 +170,32 @@ std::optional<Feltetel> Feltetel::terv(const std::vector<Feltetel_elem>& elemek,
 
   int legutolso_oszlop = -1;
   for (const Csomopont& c : f.csomopontok_)
-    legutolso_oszlop = std::max({legutolso_oszlop, c.bal.oszlop, c.jobb.oszlop});
+    legutolso_oszlop = std::max({legutolso_oszlop, c.o.bal.oszlop, c.o.jobb.oszlop});
   if (legutolso_oszlop >= 0) f.cellak_szama_ = std::min(tabla.oszlopszam(), legutolso_oszlop + 2);
   return f;
+}
+
+// The comparisons that every accepting row passes the same way. A row is
+// accepted when the whole condition holds; AND holds only when both its
+// parts hold, OR fails only when both fail, NOT turns holding into failing;
+// AND failing and OR holding leave a choice, so nothing below them is
+// certain.
+void Feltetel::kotelezok_gyujtese(const std::vector<Alak>& alakok, std::size_t gyoker) {
+  std::vector<std::pair<std::size_t, bool>> hatra = {{gyoker, true}};
+  while (!hatra.empty()) {
+    const auto [i, teljesul] = hatra.back();
+    hatra.pop_back();
+    const Alak& alak = alakok[i];
+    if (alak.muvelet == Muvelet::NOT) {
+      hatra.push_back({alak.a, !teljesul});
+    } else if ((alak.muvelet == Muvelet::AND && teljesul) ||
+               (alak.muvelet == Muvelet::OR && !teljesul)) {
+      hatra.push_back({alak.a, teljesul});
+      hatra.push_back({alak.b, teljesul});
+    } else if (alak.muvelet != Muvelet::AND && alak.muvelet != Muvelet::OR) {
+      kotelezok_.push_back({alak.a, teljesul});
+    }
+  }
 }
 
 Feltetel::Operandus Feltetel::operandus(std::string szoveg, const Tabla_rek& tabla) {
@@ -210,10 +241,14 @@ bool Feltetel::teljesul(Muvelet muvelet, std::string_view bal, std::string_view 
 
 bool Feltetel::elvegez(std::string_view sor) {
   if (cellak_szama_ > 0) sor_cellai(sor, cellak_szama_, cellak_);
+  return elvegez(cellak_.data());
+}
+
+bool Feltetel::elvegez(const std::string_view* cellak) const {
   std::int64_t i = belepes_;
   while (i >= 0) {
     const Csomopont& c = csomopontok_[static_cast<std::size_t>(i)];
-    i = teljesul(c.muvelet, ertek(c.bal), ertek(c.jobb)) ? c.igaz : c.hamis;
+    i = teljesul(c.o.muvelet, ertek(c.o.bal, cellak), ertek(c.o.jobb, cellak)) ? c.igaz : c.hamis;
   }
   return i == elfogad;
 }

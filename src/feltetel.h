@@ -9,6 +9,7 @@
 // on each row; the last step is the answer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -30,6 +31,22 @@ std::vector<Feltetel_elem> feltetel_forditas(std::string_view feltetel);
 
 class Feltetel {
  public:
+  enum class Muvelet : std::uint8_t { AND, NOT, NEQ, LTE, GTE, EQ, LT, GT, OR };
+  // A comparison operand: the cell of a column, or a literal value.
+  struct Operandus {
+    int oszlop;              // -1 for a literal
+    std::string_view ertek;  // the literal, kept by the condition
+  };
+  struct Osszehasonlitas {
+    Muvelet muvelet;
+    Operandus bal, jobb;
+  };
+  // A comparison that every row the condition accepts passes the same way.
+  struct Kotelezo {
+    std::size_t osszehasonlitas;
+    bool teljesul;
+  };
+
   // Moved, never copied: the operands view texts the condition owns.
   Feltetel(Feltetel&&) = default;
   Feltetel& operator=(Feltetel&&) = default;
@@ -41,38 +58,45 @@ class Feltetel {
 
   // Whether the condition holds for a data row of the table, given by its row text.
   bool elvegez(std::string_view sor);
+  // The same for a row given by its cells, by column; only the columns that
+  // some comparison reads need to be set.
+  bool elvegez(const std::string_view* cellak) const;
+
+  std::size_t osszehasonlitasok_szama() const { return csomopontok_.size(); }
+  const Osszehasonlitas& osszehasonlitas(std::size_t i) const { return csomopontok_[i].o; }
+  const std::vector<Kotelezo>& kotelezok() const { return kotelezok_; }
+  static bool teljesul(Muvelet muvelet, std::string_view bal, std::string_view jobb);
 
  private:
   Feltetel() = default;
-  enum class Muvelet : std::uint8_t { AND, NOT, NEQ, LTE, GTE, EQ, LT, GT, OR };
-  // A comparison operand: the cell of a column, or a literal value.
-  struct Operandus {
-    int oszlop;              // -1 for a literal
-    std::string_view ertek;  // the literal, kept in literalok_
-  };
   // One comparison, and where to go on when it holds and when it does not:
   // the index of the next comparison, or one of the two answers.
   struct Csomopont {
-    Muvelet muvelet;
-    Operandus bal, jobb;
+    Osszehasonlitas o;
     std::int64_t igaz, hamis;
   };
   static constexpr std::int64_t elfogad = -1, elutasit = -2;
   struct Resz;
+  // The shape of the condition: a comparison, or a connective of earlier parts.
+  struct Alak {
+    Muvelet muvelet;
+    std::size_t a, b;  // a comparison's index; a connective's parts (NOT reads a only)
+  };
 
   std::int64_t& mezo(std::int64_t szam);
   void iranyit(std::int64_t lista, std::int64_t cel);
   Resz osszehasonlitas(Muvelet muvelet, std::string bal, std::string jobb, const Tabla_rek& tabla);
   Resz osszekapcsol(Muvelet muvelet, const Resz& a, const Resz& b);
   Operandus operandus(std::string szoveg, const Tabla_rek& tabla);
-  std::string_view ertek(const Operandus& o) const {
-    return o.oszlop < 0 ? o.ertek : cellak_[static_cast<std::size_t>(o.oszlop)];
+  void kotelezok_gyujtese(const std::vector<Alak>& alakok, std::size_t gyoker);
+  static std::string_view ertek(const Operandus& o, const std::string_view* cellak) {
+    return o.oszlop < 0 ? o.ertek : cellak[static_cast<std::size_t>(o.oszlop)];
   }
-  static bool teljesul(Muvelet muvelet, std::string_view bal, std::string_view jobb);
 
   std::deque<std::string> literalok_;  // a deque: the operands view its texts
   std::vector<Csomopont> csomopontok_;
   std::int64_t belepes_ = 0;
+  std::vector<Kotelezo> kotelezok_;
   int cellak_szama_ = 0;  // the cells a row is cut into: enough to reach every column read
   std::vector<std::string_view> cellak_;
 };
