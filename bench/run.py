@@ -32,13 +32,18 @@ sys.path.insert(0, HERE)
 import workloads  # noqa: E402
 
 GNU_TIME = "/usr/bin/time"
-ORDER = ["W1", "W2", "W3", "W4", "W5"]
+ORDER = ["W1", "W2", "W3", "W4", "W5", "J1", "J2", "J3", "J4", "J5"]
 DESCRIPTION = {
     "W1": "selection and projection over one big table",
     "W2": "union and difference of two big tables",
     "W3": "product of two tables",
     "W4": "20,000 lines reusing sub-expressions",
     "W5": "deep nesting: unions, NOTs, ANDs",
+    "J1": "equi-join of two tables",
+    "J2": "three-way equi-join over a nested product",
+    "J3": "filtered three-way join and a projection",
+    "J4": "theta join (LT and NEQ)",
+    "J5": "a product rendered, then a join on its name",
 }
 MIB = 1024 * 1024
 
@@ -288,6 +293,25 @@ def run_workload(folder: str, relalg: str, sqlite: str, iobound: str, runs: int,
     return res
 
 
+def targets(name: str, r: dict) -> list[str]:
+    """The workload's targets, each with its figure and whether it is met."""
+    s = r["summary"]
+    met = lambda ok: "met" if ok else "missed"  # noqa: E731
+    out = [f"{1 / s['ratio']:.1f}x sqlite's speed ({met(s['ratio'] <= 0.2)})"]
+    script = r["script_bytes"] / MIB
+    if name in ("W1", "W2", "W3"):
+        out.append(f"{s['io_ratio']:.1f}x the I/O bound ({met(s['io_ratio'] <= 2)})")
+        out.append(f"peak {s['peak']:.1f} MiB of script + 32 = {script + 32:.1f} ({met(s['peak'] <= script + 32)})")
+    elif name == "J5":
+        out.append(f"peak {s['peak']:.1f} MiB of 64 + 2 x script = {64 + 2 * script:.1f} "
+                   f"({met(s['peak'] < 64 + 2 * script)})")
+    elif name.startswith("J"):
+        allowed = s["budget"] + 8
+        out.append(f"peak {s['peak']:.1f} MiB of 2 x (script + results) + 8 = {allowed:.1f} "
+                   f"({met(s['peak'] <= allowed)})")
+    return out
+
+
 def fmt(x, form: str) -> str:
     return "-" if x is None else format(x, form)
 
@@ -378,18 +402,13 @@ def main() -> int:
               f"{m['expression_lines']} expression lines{extra}")
 
     print()
-    print("targets (relalg at least 5x faster than sqlite3; W1-W3 within 5x of the I/O bound "
-          "and within the memory budget):")
+    print("targets (relalg at least 5x faster than sqlite3; W1-W3 within 2x the I/O bound and at most "
+          "script + 32 MiB; J1-J4 at most 2 x (script + results) + 8 MiB; J5 under 64 MiB + 2 x script):")
     for name, r in results.items():
-        s = r["summary"]
         if r["errors"]:
             print(f"  {name}: not measured (check failed)")
             continue
-        parts = [f"{1 / s['ratio']:.1f}x sqlite's speed ({'met' if s['ratio'] <= 0.2 else 'missed'})"]
-        if name in ("W1", "W2", "W3"):
-            parts.append(f"{s['io_ratio']:.1f}x the I/O bound ({'met' if s['io_ratio'] <= 5 else 'missed'})")
-            parts.append(f"{s['frac']:.2f} of the memory budget ({'met' if s['frac'] <= 1 else 'missed'})")
-        print(f"  {name}: " + ", ".join(parts))
+        print(f"  {name}: " + ", ".join(targets(name, r)))
 
     failed = [n for n, r in results.items() if r["errors"]]
     for n in failed:

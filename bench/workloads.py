@@ -31,7 +31,12 @@ how --factor F scales the workloads (the least counts keep tiny factors useful):
   W3  rows per side: max(1, round(1,500 sqrt(F))), so the product has about 2.25 million F rows
   W4  rows per base table: max(4, round(30 F)); the 20,000 lines are the same for every F
   W5  rows per union leaf table: max(3, round(20 F)); selection table rows:
-      max(50, round(10,000 F)); the nesting depths are the same for every F"""
+      max(50, round(10,000 F)); the nesting depths are the same for every F
+  J1  rows per table: max(4, round(100,000 F))
+  J2  rows per table: max(4, round(50,000 F))
+  J3  rows: max(4, round(50,000 F)), max(4, round(200,000 F)), max(4, round(2,000 F))
+  J4  rows per side: max(4, round(2,000 sqrt(F))), so about 2 million F result rows
+  J5  rows per side: max(2, round(4,000 sqrt(F))), so the product has 16 million F rows"""
 
 
 def scaled(base: float, factor: float, least: int = 1) -> int:
@@ -584,4 +589,114 @@ def gen_w5(folder: str, factor: float, unions: int = 5000, nots: int = 5001, and
             selection_rows=n)
 
 
-GENERATORS = {"W1": gen_w1, "W2": gen_w2, "W3": gen_w3, "W4": gen_w4, "W5": gen_w5}
+# ---------------------------------------------------------------------------
+# Joins: selections over products, checked against sqlite's own join
+# (SELECT ... FROM R, S WHERE ... ORDER BY R.rowid, S.rowid).
+
+def keys(rng: random.Random, n: int, prefix: str) -> list[str]:
+    """n distinct key literals in random order."""
+    ks = ["'%s%07d'" % (prefix, i) for i in range(n)]
+    rng.shuffle(ks)
+    return ks
+
+
+def join_sql(tables: list[tuple[str, int]], where: str, cols: str | None = None) -> str:
+    """sqlite's join of the tables (name, column count), in relalg's order."""
+    if cols is None:
+        cols = ", ".join(f"{t}.c{i + 1}" for t, n in tables for i in range(n))
+    names = ", ".join(t for t, _ in tables)
+    order = ", ".join(f"{t}.rowid" for t, _ in tables)
+    return f"SELECT {cols} FROM {names} WHERE {where} ORDER BY {order};\n"
+
+
+def gen_j1(folder: str, factor: float) -> None:
+    w = Writer(folder)
+    rng = random.Random(6001)
+    n = scaled(100_000, factor, least=4)
+    rk = keys(rng, n, "k")
+    sk = keys(rng, n, "k")
+    w.table("R", ["rk", "ra", "rb"], ([rk[i], str(rng.randrange(1000)), "'r%d'" % i] for i in range(n)))
+    w.table("S", ["sk", "sa"], ([sk[i], "'s%d'" % rng.randrange(100_000)] for i in range(n)))
+    w.start_output()
+    cond = "EQ(rk,sk)"
+    w.line(f"select(product(R,S),{cond})")
+    w.header(select_name("szorozRS", cond), ["rk", "ra", "rb", "sk", "sa"])
+    w.sql.write(join_sql([("R", 3), ("S", 2)], "R.c1 = S.c1"))
+    w.close(rows_per_table=n)
+
+
+def gen_j2(folder: str, factor: float) -> None:
+    w = Writer(folder)
+    rng = random.Random(6002)
+    n = scaled(50_000, factor, least=4)
+    ak, bk, bl, cl = keys(rng, n, "a"), keys(rng, n, "a"), keys(rng, n, "b"), keys(rng, n, "b")
+    w.table("R", ["ra", "rx"], ([ak[i], str(rng.randrange(1000))] for i in range(n)))
+    w.table("S", ["sa", "sb", "sx"], ([bk[i], bl[i], str(rng.randrange(1000))] for i in range(n)))
+    w.table("T", ["tb", "tx"], ([cl[i], "'t%d'" % rng.randrange(1000)] for i in range(n)))
+    w.start_output()
+    cond = "AND(EQ(ra,sa),EQ(sb,tb))"
+    w.line(f"select(product(product(R,S),T),{cond})")
+    w.header(select_name("szorozszorozRST", cond), ["ra", "rx", "sa", "sb", "sx", "tb", "tx"])
+    w.sql.write(join_sql([("R", 2), ("S", 3), ("T", 2)], "R.c1 = S.c1 AND S.c2 = T.c1"))
+    w.close(rows_per_table=n)
+
+
+def gen_j3(folder: str, factor: float) -> None:
+    w = Writer(folder)
+    rng = random.Random(6003)
+    nr = scaled(50_000, factor, least=4)
+    ns = scaled(200_000, factor, least=4)
+    nt = scaled(2_000, factor, least=4)
+    # R: customers and their towns; S: orders (a customer, a product, a
+    # count); T: products and their categories.
+    w.table("R", ["rid", "rvaros"], (["'c%06d'" % i, "'v%02d'" % rng.randrange(20)] for i in range(nr)))
+    w.table("S", ["sr", "st", "sdb"], (["'c%06d'" % rng.randrange(nr), "'p%05d'" % rng.randrange(nt),
+                                        str(rng.randrange(1, 100))] for _ in range(ns)))
+    w.table("T", ["tid", "tkat"], (["'p%05d'" % i, "'k%d'" % rng.randrange(10)] for i in range(nt)))
+    w.start_output()
+    cond = "AND(EQ(rid,sr),AND(EQ(st,tid),AND(LT(rvaros,'v05'),EQ(tkat,'k3'))))"
+    w.line(f"project(select(product(product(R,S),T),{cond}),rid,tid,sdb)")
+    sel = select_name("szorozszorozRST", cond)
+    w.header(f"vetit{sel}rid,tid,sdb", ["rid", "tid", "sdb"])
+    town, category = sql_text("'v05'"), sql_text("'k3'")
+    where = f"R.c1 = S.c1 AND S.c2 = T.c1 AND R.c2 < {town} AND T.c2 = {category}"
+    w.sql.write(join_sql([("R", 2), ("S", 3), ("T", 2)], where, "R.c1, T.c1, S.c3"))
+    w.close(rows=[nr, ns, nt])
+
+
+def gen_j4(folder: str, factor: float) -> None:
+    w = Writer(folder)
+    rng = random.Random(6004)
+    n = scaled(2_000, math.sqrt(factor), least=4)
+    w.table("A", ["a1", "a2"], (["%06d" % rng.randrange(1_000_000), "'g%d'" % rng.randrange(10)]
+                                for _ in range(n)))
+    w.table("B", ["b1", "b2"], (["%06d" % rng.randrange(1_000_000), "'g%d'" % rng.randrange(10)]
+                                for _ in range(n)))
+    w.start_output()
+    cond = "AND(LT(a1,b1),NEQ(a2,b2))"
+    w.line(f"select(product(A,B),{cond})")
+    w.header(select_name("szorozAB", cond), ["a1", "a2", "b1", "b2"])
+    w.sql.write(join_sql([("A", 2), ("B", 2)], "A.c1 < B.c1 AND A.c2 <> B.c2"))
+    w.close(rows_per_side=n)
+
+
+def gen_j5(folder: str, factor: float) -> None:
+    w = Writer(folder)
+    rng = random.Random(6005)
+    n = scaled(4_000, math.sqrt(factor), least=2)
+    w.table("A", ["a1", "a2", "a3"], (["%05d" % i, "'x%04d'" % rng.randrange(n), "'%s'" % rng.choice("pqr")]
+                                      for i in range(n)))
+    w.table("B", ["b1", "b2"], (["'x%04d'" % rng.randrange(n), str(rng.randrange(100_000))] for _ in range(n)))
+    w.start_output()
+    w.line("product(A,B)")
+    w.header("szorozAB", ["a1", "a2", "a3", "b1", "b2"])
+    w.sql.write("SELECT A.c1, A.c2, A.c3, B.c1, B.c2 FROM A CROSS JOIN B ORDER BY A.rowid, B.rowid;\n")
+    cond = "EQ(a2,b1)"
+    w.line(f"select(szorozAB,{cond})")
+    w.header(select_name("szorozAB", cond), ["a1", "a2", "a3", "b1", "b2"])
+    w.sql.write(join_sql([("A", 3), ("B", 2)], "A.c2 = B.c1"))
+    w.close(rows_per_side=n, product_rows=n * n)
+
+
+GENERATORS = {"W1": gen_w1, "W2": gen_w2, "W3": gen_w3, "W4": gen_w4, "W5": gen_w5,
+              "J1": gen_j1, "J2": gen_j2, "J3": gen_j3, "J4": gen_j4, "J5": gen_j5}

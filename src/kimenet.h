@@ -27,7 +27,7 @@ class Kimenet {
         return;
       }
     }
-    std::memcpy(puffer_.data() + hossz_, s.data(), s.size());
+    masol(puffer_.data() + hossz_, s.data(), s.size());
     hossz_ += s.size();
   }
   void ir(char c) {
@@ -49,6 +49,32 @@ class Kimenet {
   }
 
  private:
+  // Most pieces are a few bytes long, so they are copied here in at most two
+  // overlapping moves rather than by a library call.
+  static void masol(char* cel, const char* forras, std::size_t n) {
+    if (n > 32) {
+      std::memcpy(cel, forras, n);
+    } else if (n >= 16) {
+      darab<16>(cel, forras);
+      darab<16>(cel + n - 16, forras + n - 16);
+    } else if (n >= 8) {
+      darab<8>(cel, forras);
+      darab<8>(cel + n - 8, forras + n - 8);
+    } else if (n >= 4) {
+      darab<4>(cel, forras);
+      darab<4>(cel + n - 4, forras + n - 4);
+    } else {
+      for (std::size_t i = 0; i < n; ++i)
+        cel[i] = forras[i];
+    }
+  }
+  template <std::size_t N>
+  static void darab(char* cel, const char* forras) {
+    char d[N];
+    std::memcpy(d, forras, N);
+    std::memcpy(cel, d, N);
+  }
+
   std::ostream& ki_;
   std::vector<char> puffer_;
   std::size_t hossz_ = 0;

@@ -33,7 +33,8 @@ class Kombinacio_szoveg {
 
   // The part before the last factor's row, for the combination `szamok`
   // (one row number per factor).
-  std::string_view eleje(const std::size_t* szamok) {
+  template <class Szam>
+  std::string_view eleje(const Szam* szamok) {
     const std::size_t k = sorok_.size();
     std::size_t i = 0;
     while (i + 1 < k && eleje_sorai_[i] == szamok[i])
@@ -49,7 +50,8 @@ class Kombinacio_szoveg {
     return eleje_;
   }
   // The last factor's row; it is followed in memory by its "\n".
-  std::string_view utolso(const std::size_t* szamok) const {
+  template <class Szam>
+  std::string_view utolso(const Szam* szamok) const {
     return sorok_.back()[szamok[sorok_.size() - 1]];
   }
 
@@ -79,14 +81,14 @@ void szorzatkent(const std::vector<std::vector<std::string_view>>& sorok, Teendo
 }
 
 // Calls teendo(szamok) for every row of a product or a table of
-// combinations, in order.
+// combinations, in order; the row numbers are std::size_t for a product and
+// Sorszam for kept combinations.
 template <class Teendo>
 void kombinaciokent(const Tabla_rek& tabla, const std::vector<std::vector<std::string_view>>& sorok,
                     Teendo&& teendo) {
   if (const Kapcsolt* kapcsolt = std::get_if<Kapcsolt>(&tabla.sorok)) {
-    const std::size_t k = kapcsolt->tenyezok.size();
-    for (std::size_t i = 0; i < kapcsolt->sorszamok.size(); i += k)
-      teendo(&kapcsolt->sorszamok[i]);
+    for (std::size_t i = 0; i < kapcsolt->kombinaciok.size(); ++i)
+      teendo(kapcsolt->kombinaciok[i]);
     return;
   }
   szorzatkent(sorok, teendo);

@@ -307,8 +307,9 @@ void Tablak::Kivalaszt(const std::string& tabla, const std::string& feltetel,
 
   Fejlec fejlec = fejlec_bontas(eredmeny, t->fejlecsor());
   // A combination keeps the commas its table added only while the result
-  // has at least as many columns.
-  if (!t->folytonos() && potolni_kell(*t) && fejlec.attributumok.size() < t->fejlec.size())
+  // has at least as many columns; and its row numbers must fit.
+  if (!t->folytonos() &&
+      ((potolni_kell(*t) && fejlec.attributumok.size() < t->fejlec.size()) || !sorszamozhato(*t)))
     folytonossa(*t);
   if (!t->folytonos()) {
     auto eredmenytabla = uj_tabla(std::move(fejlec));

@@ -37,9 +37,8 @@
 
 namespace {
 
-constexpr std::size_t nincs = std::numeric_limits<std::size_t>::max();
-
 using Sorok = std::vector<std::vector<std::string_view>>;
+constexpr Sorszam nincs = std::numeric_limits<Sorszam>::max();
 
 // A column of the table, as a column of one of its factors.
 struct Hely {
@@ -60,22 +59,25 @@ struct Tenyezo {
   const std::vector<std::string_view>* sorok = nullptr;
   int oszlopszam = 0;
   bool utolso = false;
-  std::vector<int> olvasott;             // its columns that some comparison reads, ascending
-  std::vector<int> helye;                // for each of its columns, its place in `olvasott`, or -1
-  std::vector<std::string_view> cellak;  // per candidate row, the cells read
+  std::vector<int> olvasott;  // its columns that some comparison reads, ascending
+  std::vector<int> helye;     // for each of its columns, its place in `olvasott`, or -1
+  int vagas = 1;              // how many cells a row is cut into to reach every column read
   std::vector<Feltetel::Kotelezo> szurok;
   std::vector<Kulcs> kulcsok;
-  std::vector<char> pontos;           // per row: no surplus commas (always so in the last factor)
-  std::vector<std::size_t> jeloltek;  // rows without surplus that pass the filters, ascending
-  std::vector<std::size_t> furcsak;   // rows with surplus commas, ascending
-  // The candidates by the hash of their key cells: slots of (hash, first
-  // row + 1), and for each row the next row of the same hash + 1.
-  std::vector<std::pair<std::uint64_t, std::size_t>> resek;
-  std::vector<std::size_t> lanc;
+  // A factor with no key after the first is walked whole for every choice
+  // of the earlier factors, so its candidates' cells are cut once and kept.
+  bool ismetelt = false;
+  std::vector<std::string_view> cellak;  // per candidate, the cells read
+  std::vector<Sorszam> jeloltek;         // rows without surplus that pass the filters
+  std::vector<Sorszam> furcsak;          // rows with surplus commas
+  // A keyed factor's candidates by the hash of their key cells: slots of
+  // (the hash's top half, first row + 1), and for each row the next row of
+  // its slot + 1, all in row order.
+  std::vector<std::pair<std::uint32_t, Sorszam>> resek;
+  std::vector<Sorszam> lanc;
 
-  std::string_view cella(std::size_t sor, int oszlop) const {
-    return cellak[sor * olvasott.size() +
-                  static_cast<std::size_t>(helye[static_cast<std::size_t>(oszlop)])];
+  std::string_view cella(const std::string_view* cellai, int oszlop) const {
+    return cellai[helye[static_cast<std::size_t>(oszlop)]];
   }
 };
 
@@ -91,43 +93,113 @@ std::optional<std::vector<Hely>> oszlopok_helye(const std::vector<const Tabla_re
   return helyek;
 }
 
+// A candidate row of one factor: its number, its place among the factor's
+// candidates, and whether it has surplus commas.
+struct Jelolt {
+  Sorszam sor = nincs;
+  Sorszam hely = 0;
+  bool furcsa = false;
+};
+
+// The candidate rows of one factor for one choice of the earlier factors,
+// in ascending order: the rows its plan lets through (a list, or a chain of
+// one key), merged with its rows with surplus commas; or, once an earlier
+// factor's row has surplus commas, every row.
+class Jeloltek {
+ public:
+  void mind(std::size_t sorok) {
+    *this = {};
+    minden_ = true;
+    mind_ = static_cast<Sorszam>(sorok);
+  }
+  void lista(const Tenyezo& t) {
+    *this = {};
+    lista_ = &t.jeloltek;
+    furcsak_ = &t.furcsak;
+  }
+  void lanc(Sorszam eleje, const Tenyezo& t) {
+    *this = {};
+    lanc_ = &t.lanc;
+    lanc_kov_ = eleje;
+    furcsak_ = &t.furcsak;
+  }
+
+  Jelolt kovetkezo() {
+    if (minden_) return {kov_ < mind_ ? kov_++ : nincs, 0, true};
+    const Sorszam fo = elso();
+    const Sorszam furcsa =
+        furcsak_ != nullptr && furcsa_ < furcsak_->size() ? (*furcsak_)[furcsa_] : nincs;
+    if (furcsa < fo) {
+      ++furcsa_;
+      return {furcsa, 0, true};
+    }
+    const Jelolt ki{fo, lista_kov_, false};
+    if (fo != nincs) leptet();
+    return ki;
+  }
+
+ private:
+  Sorszam elso() const {
+    if (lanc_ != nullptr) return lanc_kov_ == 0 ? nincs : lanc_kov_ - 1;
+    return lista_ != nullptr && lista_kov_ < lista_->size() ? (*lista_)[lista_kov_] : nincs;
+  }
+  void leptet() {
+    if (lanc_ != nullptr)
+      lanc_kov_ = (*lanc_)[lanc_kov_ - 1];
+    else
+      ++lista_kov_;
+  }
+
+  bool minden_ = false;
+  Sorszam mind_ = 0, kov_ = 0;
+  const std::vector<Sorszam>* lista_ = nullptr;
+  Sorszam lista_kov_ = 0;
+  const std::vector<Sorszam>* lanc_ = nullptr;
+  Sorszam lanc_kov_ = 0;
+  const std::vector<Sorszam>* furcsak_ = nullptr;
+  Sorszam furcsa_ = 0;
+};
+
 class Terv {
  public:
-  Terv(const std::vector<const Tabla_rek*>& tenyezok, const Sorok& sorok, std::vector<Hely> helyek,
+  Terv(const Sorok& sorok, const std::vector<const Tabla_rek*>& tenyezok, std::vector<Hely> helyek,
        const Feltetel& feltetel);
   // The combinations that the plan lets through and the whole condition
   // accepts, in product order.
-  std::vector<std::size_t> kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg);
+  Kombinaciolista kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg);
 
  private:
   std::vector<std::size_t> olvasott_tenyezok(const Feltetel::Osszehasonlitas& o) const;
   void olvasott_oszlopok(const Feltetel& feltetel);
   void terv_kotelezokbol(const Feltetel& feltetel);
   void jeloltek(const Feltetel& feltetel);
-  void kulcs_resek();
-  std::uint64_t kulcs_hash(const Tenyezo& t, std::size_t sor) const;
-  std::uint64_t elozok_hash(const Tenyezo& t, const std::vector<std::size_t>& valasztott) const;
-  bool szuron_atmegy(const Tenyezo& t, std::size_t sor, const Feltetel& feltetel) const;
-  std::string_view ertek(const Feltetel::Operandus& o, const Tenyezo& t, std::size_t sor) const;
+  void kulcs_resek(Tenyezo& t, const std::vector<std::uint64_t>& hashek);
+  void vag(const Tenyezo& t, std::string_view sor, std::string_view* cellai);
+  bool szuron_atmegy(const Tenyezo& t, const std::string_view* cellai,
+                     const Feltetel& feltetel) const;
+  std::string_view ertek(const Feltetel::Operandus& o, const Tenyezo& t,
+                         const std::string_view* cellai) const;
 
   std::vector<Tenyezo> tenyezok_;
   std::vector<Hely> helyek_;
+  std::vector<std::string_view> vagott_;  // a row cut into cells, for vag()
 };
 
-Terv::Terv(const std::vector<const Tabla_rek*>& tenyezok, const Sorok& sorok,
+Terv::Terv(const Sorok& sorok, const std::vector<const Tabla_rek*>& tenyezok,
            std::vector<Hely> helyek, const Feltetel& feltetel)
-    : tenyezok_(tenyezok.size()), helyek_(std::move(helyek)) {
-  for (std::size_t i = 0; i < tenyezok.size(); ++i) {
+    : tenyezok_(sorok.size()), helyek_(std::move(helyek)) {
+  for (std::size_t i = 0; i < sorok.size(); ++i) {
     Tenyezo& t = tenyezok_[i];
     t.sorok = &sorok[i];
     t.oszlopszam = tenyezok[i]->oszlopszam();
-    t.utolso = i + 1 == tenyezok.size();
+    t.utolso = i + 1 == sorok.size();
     t.helye.assign(static_cast<std::size_t>(t.oszlopszam), -1);
   }
   olvasott_oszlopok(feltetel);
   terv_kotelezokbol(feltetel);
+  for (std::size_t i = 1; i < tenyezok_.size(); ++i)
+    tenyezok_[i].ismetelt = tenyezok_[i].kulcsok.empty();
   jeloltek(feltetel);
-  kulcs_resek();
 }
 
 // The factors a comparison reads, without repeats, in order.
@@ -149,12 +221,14 @@ void Terv::olvasott_oszlopok(const Feltetel& feltetel) {
       tenyezok_[h.tenyezo].helye[static_cast<std::size_t>(h.oszlop)] = 0;
     }
   }
-  for (Tenyezo& t : tenyezok_)
+  for (Tenyezo& t : tenyezok_) {
     for (int j = 0; j < t.oszlopszam; ++j)
       if (t.helye[static_cast<std::size_t>(j)] == 0) {
         t.helye[static_cast<std::size_t>(j)] = static_cast<int>(t.olvasott.size());
         t.olvasott.push_back(j);
       }
+    if (!t.olvasott.empty()) t.vagas = std::min(t.oszlopszam, t.olvasott.back() + 2);
+  }
 }
 
 void Terv::terv_kotelezokbol(const Feltetel& feltetel) {
@@ -175,46 +249,29 @@ void Terv::terv_kotelezokbol(const Feltetel& feltetel) {
   }
 }
 
-std::string_view Terv::ertek(const Feltetel::Operandus& o, const Tenyezo& t,
-                             std::size_t sor) const {
-  if (o.oszlop < 0) return o.ertek;
-  return t.cella(sor, helyek_[static_cast<std::size_t>(o.oszlop)].oszlop);
+// The cells of a row that some comparison reads, in the order of `olvasott`.
+void Terv::vag(const Tenyezo& t, std::string_view sor, std::string_view* cellai) {
+  if (t.olvasott.empty()) return;
+  sor_cellai(sor, t.vagas, vagott_);
+  for (std::size_t q = 0; q < t.olvasott.size(); ++q)
+    cellai[q] = vagott_[static_cast<std::size_t>(t.olvasott[q])];
 }
 
-bool Terv::szuron_atmegy(const Tenyezo& t, std::size_t sor, const Feltetel& feltetel) const {
+std::string_view Terv::ertek(const Feltetel::Operandus& o, const Tenyezo& t,
+                             const std::string_view* cellai) const {
+  if (o.oszlop < 0) return o.ertek;
+  return t.cella(cellai, helyek_[static_cast<std::size_t>(o.oszlop)].oszlop);
+}
+
+bool Terv::szuron_atmegy(const Tenyezo& t, const std::string_view* cellai,
+                         const Feltetel& feltetel) const {
   for (const Feltetel::Kotelezo& k : t.szurok) {
     const Feltetel::Osszehasonlitas& o = feltetel.osszehasonlitas(k.osszehasonlitas);
-    if (Feltetel::teljesul(o.muvelet, ertek(o.bal, t, sor), ertek(o.jobb, t, sor)) != k.teljesul)
+    if (Feltetel::teljesul(o.muvelet, ertek(o.bal, t, cellai), ertek(o.jobb, t, cellai)) !=
+        k.teljesul)
       return false;
   }
   return true;
-}
-
-// Cuts every row of every factor once: which rows have surplus commas,
-// which pass the filters, and the cells the comparisons read.
-void Terv::jeloltek(const Feltetel& feltetel) {
-  std::vector<std::string_view> cellak;
-  for (Tenyezo& t : tenyezok_) {
-    const std::vector<std::string_view>& sorok = *t.sorok;
-    const std::size_t m = t.olvasott.size();
-    const int vagas = m == 0 ? 1 : std::min(t.oszlopszam, t.olvasott.back() + 2);
-    t.cellak.resize(sorok.size() * m);
-    t.pontos.assign(sorok.size(), 1);
-    for (std::size_t r = 0; r < sorok.size(); ++r) {
-      if (!t.utolso && static_cast<std::size_t>(std::count(sorok[r].begin(), sorok[r].end(), ',')) >
-                           static_cast<std::size_t>(t.oszlopszam - 1)) {
-        t.pontos[r] = 0;
-        t.furcsak.push_back(r);
-        continue;
-      }
-      if (m > 0) {
-        sor_cellai(sorok[r], vagas, cellak);
-        for (std::size_t q = 0; q < m; ++q)
-          t.cellak[r * m + q] = cellak[static_cast<std::size_t>(t.olvasott[q])];
-      }
-      if (szuron_atmegy(t, r, feltetel)) t.jeloltek.push_back(r);
-    }
-  }
 }
 
 constexpr std::uint64_t hash_lepes(std::uint64_t h, std::uint64_t ertek) {
@@ -222,146 +279,132 @@ constexpr std::uint64_t hash_lepes(std::uint64_t h, std::uint64_t ertek) {
   return h ^ (h >> 32);
 }
 
-std::uint64_t Terv::kulcs_hash(const Tenyezo& t, std::size_t sor) const {
+// The hash of a factor's key cells, or of the earlier factors' cells they
+// must equal: the same for equal cells.
+template <class Cella>
+std::uint64_t kulcs_hash(const std::vector<Kulcs>& kulcsok, Cella&& cella) {
   std::uint64_t h = 0;
-  for (const Kulcs& k : t.kulcsok)
-    h = hash_lepes(h, szoveg_hash(t.cella(sor, k.oszlop)));
+  for (const Kulcs& k : kulcsok)
+    h = hash_lepes(h, szoveg_hash(cella(k)));
   return h;
 }
 
-std::uint64_t Terv::elozok_hash(const Tenyezo& t,
-                                const std::vector<std::size_t>& valasztott) const {
-  std::uint64_t h = 0;
-  for (const Kulcs& k : t.kulcsok)
-    h = hash_lepes(h, szoveg_hash(tenyezok_[k.elozo].cella(valasztott[k.elozo], k.elozo_oszlop)));
-  return h;
-}
-
-// Chains every candidate of a keyed factor under the hash of its key cells,
-// in row order.
-void Terv::kulcs_resek() {
+// Cuts every row of every factor once: which rows have surplus commas, and
+// which pass the filters; keyed factors are chained by key.
+void Terv::jeloltek(const Feltetel& feltetel) {
+  std::vector<std::string_view> cellai;
+  std::vector<std::uint64_t> hashek;
   for (Tenyezo& t : tenyezok_) {
-    if (t.kulcsok.empty()) continue;
-    t.resek.assign(std::bit_ceil(std::max<std::size_t>(16, 2 * t.jeloltek.size())), {0, 0});
-    t.lanc.assign(t.sorok->size(), 0);
-    const std::size_t maszk = t.resek.size() - 1;
-    for (auto it = t.jeloltek.rbegin(); it != t.jeloltek.rend(); ++it) {
-      const std::uint64_t h = kulcs_hash(t, *it);
-      std::size_t i = h & maszk;
-      while (t.resek[i].second != 0 && t.resek[i].first != h)
-        i = (i + 1) & maszk;
-      t.lanc[*it] = t.resek[i].second;
-      t.resek[i] = {h, *it + 1};
+    const std::vector<std::string_view>& sorok = *t.sorok;
+    const std::size_t m = t.olvasott.size();
+    const auto tobblet = static_cast<std::size_t>(t.oszlopszam - 1);
+    cellai.resize(m);
+    hashek.clear();
+    for (std::size_t r = 0; r < sorok.size(); ++r) {
+      if (!t.utolso &&
+          static_cast<std::size_t>(std::count(sorok[r].begin(), sorok[r].end(), ',')) > tobblet) {
+        t.furcsak.push_back(static_cast<Sorszam>(r));
+        continue;
+      }
+      vag(t, sorok[r], cellai.data());
+      if (!szuron_atmegy(t, cellai.data(), feltetel)) continue;
+      t.jeloltek.push_back(static_cast<Sorszam>(r));
+      if (t.ismetelt) t.cellak.insert(t.cellak.end(), cellai.begin(), cellai.end());
+      if (!t.kulcsok.empty())
+        hashek.push_back(kulcs_hash(
+            t.kulcsok, [&](const Kulcs& k) { return t.cella(cellai.data(), k.oszlop); }));
     }
+    if (!t.kulcsok.empty()) kulcs_resek(t, hashek);
   }
 }
 
-// The candidate rows of one factor for one choice of the earlier factors,
-// in ascending order: the rows its plan lets through, merged with its rows
-// with surplus commas; or, once an earlier factor's row has surplus commas,
-// every row.
-class Jeloltek {
- public:
-  void mind(std::size_t sorok) {
-    *this = {};
-    minden_ = true;
-    mind_ = sorok;
+// Chains the candidates of a keyed factor by their keys' hashes, in row
+// order; the list of candidates is then not needed.
+void Terv::kulcs_resek(Tenyezo& t, const std::vector<std::uint64_t>& hashek) {
+  t.resek.assign(std::bit_ceil(std::max<std::size_t>(16, 2 * t.jeloltek.size())), {0, 0});
+  t.lanc.assign(t.sorok->size(), 0);
+  const std::size_t maszk = t.resek.size() - 1;
+  for (std::size_t j = t.jeloltek.size(); j-- > 0;) {
+    const auto cimke = static_cast<std::uint32_t>(hashek[j] >> 32);
+    std::size_t i = hashek[j] & maszk;
+    while (t.resek[i].second != 0 && t.resek[i].first != cimke)
+      i = (i + 1) & maszk;
+    t.lanc[t.jeloltek[j]] = t.resek[i].second;
+    t.resek[i] = {cimke, t.jeloltek[j] + 1};
   }
-  void lista(const std::vector<std::size_t>& jeloltek, const std::vector<std::size_t>& furcsak) {
-    *this = {};
-    lista_ = jeloltek.data();
-    lista_vege_ = jeloltek.data() + jeloltek.size();
-    furcsak_ = furcsak.data();
-    furcsak_vege_ = furcsak.data() + furcsak.size();
-  }
-  void lanc(std::size_t eleje, const std::vector<std::size_t>& lanc,
-            const std::vector<std::size_t>& furcsak) {
-    *this = {};
-    lanc_ = &lanc;
-    lanc_kov_ = eleje;
-    furcsak_ = furcsak.data();
-    furcsak_vege_ = furcsak.data() + furcsak.size();
-  }
+  t.jeloltek = {};
+}
 
-  std::size_t kovetkezo() {
-    if (minden_) return kov_ < mind_ ? kov_++ : nincs;
-    const std::size_t fo = elso();
-    const std::size_t furcsa = furcsak_ < furcsak_vege_ ? *furcsak_ : nincs;
-    if (furcsa < fo) return *furcsak_++;
-    if (fo != nincs) leptet();
-    return fo;
-  }
-
- private:
-  std::size_t elso() const {
-    if (lanc_ != nullptr) return lanc_kov_ == 0 ? nincs : lanc_kov_ - 1;
-    return lista_ < lista_vege_ ? *lista_ : nincs;
-  }
-  void leptet() {
-    if (lanc_ != nullptr)
-      lanc_kov_ = (*lanc_)[lanc_kov_ - 1];
-    else
-      ++lista_;
-  }
-
-  bool minden_ = false;
-  std::size_t mind_ = 0, kov_ = 0;
-  const std::size_t* lista_ = nullptr;
-  const std::size_t* lista_vege_ = nullptr;
-  const std::vector<std::size_t>* lanc_ = nullptr;
-  std::size_t lanc_kov_ = 0;
-  const std::size_t* furcsak_ = nullptr;
-  const std::size_t* furcsak_vege_ = nullptr;
+// Where the walk stands in one factor: its candidates for the rows chosen
+// in the earlier factors, and the cells read of its own chosen row (kept by
+// the factor, or cut into `vagott`).
+struct Szint {
+  Jeloltek jeloltek;
+  bool furcsa_elotte = false;  // whether an earlier factor's chosen row has surplus commas
+  std::vector<std::string_view> vagott;
+  const std::string_view* cellai = nullptr;
 };
 
-std::vector<std::size_t> Terv::kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg) {
+Kombinaciolista Terv::kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg) {
   const std::size_t k = tenyezok_.size();
-  std::vector<std::size_t> kivalasztott;
-  std::vector<std::size_t> valasztott(k, 0);
-  std::vector<char> furcsa_elotte(k + 1, 0);  // whether an earlier factor's row has surplus
-  std::vector<std::string_view> cellak(helyek_.size());
-  std::vector<Jeloltek> jeloltek(k);
-  std::string sor;
-
-  auto indit = [&](std::size_t i) {
-    Tenyezo& t = tenyezok_[i];
-    if (furcsa_elotte[i]) {
-      jeloltek[i].mind(t.sorok->size());
-    } else if (t.kulcsok.empty()) {
-      jeloltek[i].lista(t.jeloltek, t.furcsak);
-    } else {
-      const std::uint64_t h = elozok_hash(t, valasztott);
-      const std::size_t maszk = t.resek.size() - 1;
-      std::size_t j = h & maszk;
-      while (t.resek[j].second != 0 && t.resek[j].first != h)
-        j = (j + 1) & maszk;
-      jeloltek[i].lanc(t.resek[j].second, t.lanc, t.furcsak);
-    }
-  };
-  // The cells of the chosen row of factor i, in the table's columns.
+  std::vector<Szint> szintek(tenyezok_.size());
+  for (std::size_t i = 0; i < k; ++i)
+    szintek[i].vagott.resize(tenyezok_[i].olvasott.size());
+  std::vector<Sorszam> valasztott(k, 0);
+  // The chosen rows' cells in the table's columns, for the whole condition.
+  std::vector<std::string_view> oszlopok(helyek_.size());
   std::vector<std::size_t> elso_oszlop(k, 0);
   for (std::size_t c = helyek_.size(); c-- > 0;)
     elso_oszlop[helyek_[c].tenyezo] = c;
-  auto cellak_be = [&](std::size_t i, std::size_t r) {
+  std::string sor;
+  Kombinaciolista kivalasztott(k);
+
+  auto indit = [&](std::size_t i) {
     const Tenyezo& t = tenyezok_[i];
-    for (int j : t.olvasott)
-      cellak[elso_oszlop[i] + static_cast<std::size_t>(j)] = t.cella(r, j);
+    Szint& sz = szintek[i];
+    if (sz.furcsa_elotte) {
+      sz.jeloltek.mind(t.sorok->size());
+    } else if (t.kulcsok.empty()) {
+      sz.jeloltek.lista(t);
+    } else {
+      const std::uint64_t h = kulcs_hash(t.kulcsok, [&](const Kulcs& kulcs) {
+        return tenyezok_[kulcs.elozo].cella(szintek[kulcs.elozo].cellai, kulcs.elozo_oszlop);
+      });
+      const auto cimke = static_cast<std::uint32_t>(h >> 32);
+      const std::size_t maszk = t.resek.size() - 1;
+      std::size_t j = h & maszk;
+      while (t.resek[j].second != 0 && t.resek[j].first != cimke)
+        j = (j + 1) & maszk;
+      sz.jeloltek.lanc(t.resek[j].second, t);
+    }
+  };
+  auto valaszt = [&](std::size_t i, const Jelolt& j) {
+    const Tenyezo& t = tenyezok_[i];
+    Szint& sz = szintek[i];
+    if (t.ismetelt) {
+      sz.cellai = t.cellak.data() + std::size_t{j.hely} * t.olvasott.size();
+    } else {
+      vag(t, (*t.sorok)[j.sor], sz.vagott.data());
+      sz.cellai = sz.vagott.data();
+    }
+    for (int c : t.olvasott)
+      oszlopok[elso_oszlop[i] + static_cast<std::size_t>(c)] = t.cella(sz.cellai, c);
   };
 
   std::size_t i = 0;
   indit(0);
   for (;;) {
-    const std::size_t r = jeloltek[i].kovetkezo();
-    if (r == nincs) {
+    const Jelolt j = szintek[i].jeloltek.kovetkezo();
+    if (j.sor == nincs) {
       if (i == 0) break;
       --i;
       continue;
     }
-    valasztott[i] = r;
-    const bool furcsa = furcsa_elotte[i] || !tenyezok_[i].pontos[r];
-    if (!furcsa) cellak_be(i, r);
+    valasztott[i] = j.sor;
+    const bool furcsa = szintek[i].furcsa_elotte || j.furcsa;
+    if (!furcsa) valaszt(i, j);
     if (i + 1 < k) {
-      furcsa_elotte[i + 1] = furcsa;
+      szintek[i + 1].furcsa_elotte = furcsa;
       indit(++i);
       continue;
     }
@@ -370,31 +413,40 @@ std::vector<std::size_t> Terv::kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& 
       (sor = szoveg.eleje(valasztott.data())) += szoveg.utolso(valasztott.data());
       teljesul = feltetel.elvegez(sor);
     } else {
-      teljesul = feltetel.elvegez(cellak.data());
+      teljesul = feltetel.elvegez(oszlopok.data());
     }
-    if (teljesul) kivalasztott.insert(kivalasztott.end(), valasztott.begin(), valasztott.end());
+    if (teljesul) kivalasztott.hozzaad(valasztott.data());
   }
   return kivalasztott;
 }
 
 }  // namespace
 
-std::vector<std::size_t> kivalasztott_kombinaciok(const Tabla_rek& tabla, Feltetel& feltetel) {
+bool sorszamozhato(const Tabla_rek& tabla) {
+  const std::vector<const Tabla_rek*> tenyezok = tenyezoi(tabla);
+  return std::all_of(tenyezok.begin(), tenyezok.end(),
+                     [](const Tabla_rek* t) { return t->sorok_szama() < std::size_t{nincs}; });
+}
+
+Kombinaciolista kivalasztott_kombinaciok(const Tabla_rek& tabla, Feltetel& feltetel) {
   const std::vector<const Tabla_rek*> tenyezok = tenyezoi(tabla);
   const Sorok sorok = tenyezok_sorai(tenyezok);
   Kombinacio_szoveg szoveg(sorok);
   std::optional<std::vector<Hely>> helyek = oszlopok_helye(tenyezok, tabla.oszlopszam());
   if (helyek && std::holds_alternative<Szorzat>(tabla.sorok))
-    return Terv(tenyezok, sorok, std::move(*helyek), feltetel).kivalaszt(feltetel, szoveg);
+    return Terv(sorok, tenyezok, std::move(*helyek), feltetel).kivalaszt(feltetel, szoveg);
 
-  const std::size_t k = sorok.size();
+  // No plan: every combination is checked on its composed text.
   const std::size_t kell = static_cast<std::size_t>(tabla.oszlopszam() - 1);
   std::string sor;
-  std::vector<std::size_t> kivalasztott;
-  kombinaciokent(tabla, sorok, [&](const std::size_t* szamok) {
+  Kombinaciolista kivalasztott(sorok.size());
+  std::vector<Sorszam> szamai(sorok.size());
+  kombinaciokent(tabla, sorok, [&](const auto* szamok) {
     (sor = szoveg.eleje(szamok)) += szoveg.utolso(szamok);
     sor.append(hianyzo_vesszok(sor, kell), ',');
-    if (feltetel.elvegez(sor)) kivalasztott.insert(kivalasztott.end(), szamok, szamok + k);
+    if (!feltetel.elvegez(sor)) return;
+    std::copy(szamok, szamok + sorok.size(), szamai.begin());
+    kivalasztott.hozzaad(szamai.data());
   });
   return kivalasztott;
 }

@@ -8,13 +8,15 @@
 // that can hold; the whole condition is still checked on each of them.
 #pragma once
 
-#include <cstddef>
-#include <vector>
+#include "tablak.h"
 
 class Feltetel;
-struct Tabla_rek;
+
+// Whether every factor of a product or a table of combinations has few
+// enough rows for its row numbers to be kept (Sorszam).
+bool sorszamozhato(const Tabla_rek& tabla);
 
 // The combinations of a product or a table of combinations for which the
 // condition holds, in the table's row order: one row number per factor of
-// the table (tenyezoi), combination after combination.
-std::vector<std::size_t> kivalasztott_kombinaciok(const Tabla_rek& tabla, Feltetel& feltetel);
+// the table (tenyezoi). Every factor must be sorszamozhato.
+Kombinaciolista kivalasztott_kombinaciok(const Tabla_rek& tabla, Feltetel& feltetel);

@@ -125,8 +125,7 @@ std::size_t szorzat_sorai(const std::vector<const Tabla_rek*>& tenyezok) {
 std::size_t Tabla_rek::sorok_szama() const {
   if (const Tarolt* t = std::get_if<Tarolt>(&sorok)) return t->sorok;
   if (const Lista* l = std::get_if<Lista>(&sorok)) return l->sorok.size();
-  if (const Kapcsolt* k = std::get_if<Kapcsolt>(&sorok))
-    return k->sorszamok.size() / k->tenyezok.size();
+  if (const Kapcsolt* k = std::get_if<Kapcsolt>(&sorok)) return k->kombinaciok.size();
   return szorzat_sorai(tenyezoi(*this));
 }
 
@@ -173,7 +172,7 @@ void sorszovegenkent(const Tabla_rek& tabla, const std::function<void(std::strin
   Kombinacio_szoveg szoveg(sorok);
   const std::size_t kell = static_cast<std::size_t>(tabla.oszlopszam() - 1);
   std::string sor;
-  kombinaciokent(tabla, sorok, [&](const std::size_t* szamok) {
+  kombinaciokent(tabla, sorok, [&](const auto* szamok) {
     (sor = szoveg.eleje(szamok)) += szoveg.utolso(szamok);
     sor.append(hianyzo_vesszok(sor, kell), ',');
     teendo(sor);
@@ -402,7 +401,7 @@ void kombinaciok_kiir(const Tabla_rek& tabla, Kimenet& ki) {
   const auto sorok = tenyezok_sorai(tenyezoi(tabla));
   Kombinacio_szoveg szoveg(sorok);
   if (!potolni_kell(tabla)) {
-    kombinaciokent(tabla, sorok, [&](const std::size_t* szamok) {
+    kombinaciokent(tabla, sorok, [&](const auto* szamok) {
       ki.ir(szoveg.eleje(szamok));
       const std::string_view utolso = szoveg.utolso(szamok);
       ki.ir(std::string_view(utolso.data(), utolso.size() + 1));  // with its "\n"
@@ -410,7 +409,7 @@ void kombinaciok_kiir(const Tabla_rek& tabla, Kimenet& ki) {
     return;
   }
   const std::size_t kell = static_cast<std::size_t>(tabla.oszlopszam() - 1);
-  kombinaciokent(tabla, sorok, [&](const std::size_t* szamok) {
+  kombinaciokent(tabla, sorok, [&](const auto* szamok) {
     const std::string_view eleje = szoveg.eleje(szamok), utolso = szoveg.utolso(szamok);
     ki.ir(eleje);
     ki.ir(utolso);

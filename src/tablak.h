@@ -33,6 +33,7 @@
 // text in one piece.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -67,9 +68,35 @@ struct Szorzat {
   const Tabla_rek* jobb;
 };
 
+// A factor row's number in a kept combination. Combinations are kept only
+// of factors with fewer rows than that (Kivalaszt stores a larger product
+// first).
+using Sorszam = std::uint32_t;
+
+// Combinations of factor rows, one row number per factor, kept in blocks so
+// that a long list grows without being moved.
+class Kombinaciolista {
+ public:
+  explicit Kombinaciolista(std::size_t tenyezok) : k_(tenyezok) {}
+  void hozzaad(const Sorszam* szamok) {
+    if (db_ % blokk == 0) blokkok_.push_back(std::make_unique<Sorszam[]>(blokk * k_));
+    std::copy(szamok, szamok + k_, &blokkok_.back()[(db_ % blokk) * k_]);
+    ++db_;
+  }
+  std::size_t size() const { return db_; }
+  // The row numbers of combination i.
+  const Sorszam* operator[](std::size_t i) const { return &blokkok_[i / blokk][(i % blokk) * k_]; }
+
+ private:
+  static constexpr std::size_t blokk = std::size_t{1} << 14;  // combinations per block
+  std::size_t k_;
+  std::size_t db_ = 0;
+  std::vector<std::unique_ptr<Sorszam[]>> blokkok_;
+};
+
 struct Kapcsolt {
   std::vector<const Tabla_rek*> tenyezok;  // contiguous tables, in order
-  std::vector<std::size_t> sorszamok;      // per row, one row number per factor
+  Kombinaciolista kombinaciok;
 };
 
 struct Tabla_rek {
