@@ -12,7 +12,7 @@ archive() { # archive BUILD_DIR [CMAKE_OPTIONS...]
   local build=$1
   shift
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "$@"
-  cmake --build "$build" -j2 --target relalg
+  cmake --build "$build" -j2
   cpack --config "$build/CPackConfig.cmake" -B dist
 }
 archive build-release-linux
