@@ -5,36 +5,12 @@
 #   parancssor_test.sh RELALG
 set -u
 relalg=$1
+tests=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# The Windows-1250 console texts.
-prompt=$'K\xe9rek param\xe9terbe el\xf5sz\xf6r input \xe9s m\xe1sodszor output file nevet..'
-input_msg='Az input filet nem tudom megnyitni!'
-output_msg='Az output filet nem tudom megnyitni!'
-write_msg=$'Az output filet nem tudom \xedrni!'
-
-printf 'A(x)\n1\n\nA\n' >in.txt
-expected=$'A(x)\n1\n\nA\n\nAx\n1\n'
-
-# expect NAME RC CONSOLE COMMAND...: runs COMMAND, checks exit code and console text.
-expect() {
-  local name=$1 want_rc=$2 want_console=$3
-  shift 3
-  local console rc
-  console=$("$@" 2>&1 </dev/null; printf '\n%s' "$?")
-  rc=${console##*$'\n'}
-  console=${console%$'\n'*}
-  [ "$rc" = "$want_rc" ] || fail "$name: exit code $rc, expected $want_rc"
-  [ "$console" = "$want_console" ] || fail "$name: console $(printf %q "$console"), expected $(printf %q "$want_console")"
-}
-output_is() {
-  [ "$(cat "$2"; printf x)" = "${expected}x" ] || fail "$1: output file $2 is not the script's result"
-}
+. "$tests/parancssor_kozos.sh"
 
 # Command line: two names, extra arguments ignored.
 expect "two arguments" 0 "" "$relalg" in.txt out.txt
