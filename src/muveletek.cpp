@@ -243,7 +243,8 @@ void Tablak::Vetit(const std::string& tabla, const std::string& lista, std::stri
   Tablaepito epito(fejlec_bontas(eredmeny, lista));
   epito.foglal(t->torzs.size(), t->sorszam());
   // Only the cells up to the last listed column need cutting.
-  const int vagas = std::min(t->oszlopszam(), static_cast<int>(std::ranges::max(oszlopok)) + 2);
+  const int vagas = std::min(
+      t->oszlopszam(), static_cast<int>(*std::max_element(oszlopok.begin(), oszlopok.end())) + 2);
   std::vector<std::string_view> cellak;
   for (std::size_t r = 1; r < t->sorszam(); ++r) {
     sor_cellai(t->sor(r), vagas, cellak);
