@@ -98,7 +98,7 @@ constexpr std::array<Muvelet, 6> muveletek = {&Tablak::Unio,  &Tablak::Kivon,   
 
 }  // namespace
 
-void futtat(std::string szoveg, std::ostream& ki) {
+void futtat(std::string szoveg, std::ostream& ki, const Eredmeny_figyelo& figyelo) {
   sorvegek_rendezese(szoveg);
   ki.write(szoveg.data(), static_cast<std::streamsize>(szoveg.size()));
   ki.put('\n');
@@ -126,8 +126,12 @@ void futtat(std::string szoveg, std::ostream& ki) {
     if (!blokk.ures()) blokk_vege(tablak, blokk, szkript, kifejezesek);
   }
 
-  for (std::string& sor : kifejezesek)
-    tablak.Eredmeny_kiir(elemez(tablak, std::move(sor)), ki);
+  for (std::string& sor : kifejezesek) {
+    // elemez consumes its line; with an observer it gets a copy instead.
+    const std::string eredmeny = figyelo ? elemez(tablak, sor) : elemez(tablak, std::move(sor));
+    if (figyelo) figyelo(sor, tablak, eredmeny);
+    tablak.Eredmeny_kiir(eredmeny, ki);
+  }
 }
 
 // One scan from the left. Keywords push operator codes; the text after an
