@@ -16,11 +16,13 @@ function masol(modul, mutato, hossz) {
 }
 
 function futtat(modul, script) {
-  modul.HEAPU8.set(script, modul._relalg_bemenet(script.length));
+  // Room first: making it may grow the memory, which replaces HEAPU8.
+  const hova = modul._relalg_bemenet(script.length);
+  modul.HEAPU8.set(script, hova);
   const kezdet = performance.now();
   const leiro = modul._relalg_futtat() >>> 2;
   const ms = performance.now() - kezdet;
-  // The memory may have grown during the run: read it through the new views.
+  // The run may have grown the memory too.
   const szavak = modul.HEAPU32;
   const jegyzek = szavak[leiro + 4] >>> 2;
   const valasz = {
