@@ -3,6 +3,10 @@
 // expression line's result as a table or a message, and offers the output
 // for download.
 //
+// A script file that the editor cannot hold (too big to edit smoothly, or
+// with carriage returns that are not line ends) runs from its bytes as they
+// are, and the editor only shows it.
+//
 // window.relalg.run(text) runs a script as the Run button does (text: a
 // string, or the script file's bytes as a Uint8Array) and gives a promise of
 // the output file's bytes as a Uint8Array; the editor is left as it is.
@@ -11,8 +15,10 @@
   const SHOWN_ROWS_PER_TABLE = 1000;
   const SHOWN_ROWS_IN_ALL = 10000;
   const SHOWN_RESULTS = 300;
-  const SHOWN_OUTPUT_BYTES = 256 * 1024;
+  const SHOWN_OUTPUT_BYTES = 64 * 1024;
   const LINE_FEED = 10;
+  const EDITED_BYTES = 1024 * 1024;
+  const SHOWN_FILE_BYTES = 64 * 1024;
 
   const element = (id) => document.getElementById(id);
   const scriptBox = element('script');
@@ -23,6 +29,9 @@
   const outputNote = element('output-note');
   const resultsPane = element('results');
   const exampleList = element('examples');
+  const fileInput = element('file');
+  const fileNote = element('file-note');
+  const editButton = element('edit');
 
   const number = (n) => n.toLocaleString('hu-HU');
 
@@ -198,18 +207,22 @@
     downloadLink.setAttribute('aria-disabled', 'false');
   }
 
+  // Runs under way; the Run button waits for them all.
+  let pendingRuns = 0;
+
   function setState(state, text) {
     document.body.dataset.state = state;
     statusLine.textContent = text;
-    runButton.disabled = state === 'running';
+    runButton.disabled = pendingRuns > 0;
   }
 
   // Runs a script's bytes, shows the results and gives the output's bytes.
   async function runAndShow(script, replaced) {
+    ++pendingRuns;
     setState('running', 'Fut…');
     const started = performance.now();
     try {
-      const reply = await engine.run(script);
+      const reply = await engine.run(script).finally(() => --pendingRuns);
       showOutput(reply.output);
       const expressions = showResults(reply);
       offerDownload(reply.output);
@@ -221,16 +234,50 @@
       setState('done', text);
       return reply.output;
     } catch (error) {
-      setState('error', `A futtatás nem sikerült: ${error.message}`);
+      setState('error', `A futtatás nem sikerült (${error.message}). A motor a böngészőben legfeljebb ` +
+                        '4 GB memóriát kaphat; nagyobb feladathoz a parancssori program kell.');
       throw error;
     } finally {
       document.body.dataset.runs = Number(document.body.dataset.runs) + 1;
     }
   }
 
+  // The script file that runs instead of the editor's text, or null.
+  let openedFile = null;
+
+  function edit(text) {
+    openedFile = null;
+    fileNote.hidden = true;
+    scriptBox.readOnly = false;
+    scriptBox.value = text;
+  }
+
+  function showFile(name, bytes) {
+    openedFile = bytes;
+    scriptBox.value = cp1250.decode(bytes.subarray(0, SHOWN_FILE_BYTES));
+    scriptBox.readOnly = true;
+    const shown = bytes.length > SHOWN_FILE_BYTES ? 'az eleje látszik, ' : '';
+    fileNote.firstChild.textContent =
+        `${name} (${number(bytes.length)} bájt) fut, bájtra pontosan úgy, ahogy a parancssori program olvassa; ` +
+        `${shown}szerkeszteni a Szerkesztés gombbal lehet.`;
+    fileNote.hidden = false;
+  }
+
+  // The editor takes a small file whose text it holds exactly, carriage
+  // returns before line feeds aside: the engine drops those in any case.
+  async function openFile(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (bytes.length <= EDITED_BYTES) {
+      const text = cp1250.decode(bytes);
+      edit(text);
+      if (scriptBox.value === text.replaceAll('\r\n', '\n')) return;
+    }
+    showFile(file.name, bytes);
+  }
+
   function runEditor() {
     if (runButton.disabled) return;
-    const {bytes, replaced} = cp1250.encode(scriptBox.value);
+    const {bytes, replaced} = openedFile ? {bytes: openedFile.slice(), replaced: 0} : cp1250.encode(scriptBox.value);
     runAndShow(bytes, replaced).catch(() => {});  // the status line tells
   }
 
@@ -241,13 +288,18 @@
   }
 
   function loadExample(k) {
-    scriptBox.value = cp1250.decode(bytesOfHex(relalgPeldak[k].hex));
+    edit(cp1250.decode(bytesOfHex(relalgPeldak[k].hex)));
   }
 
   relalgPeldak.forEach(({name}, k) => exampleList.append(new Option(name, k)));
   exampleList.addEventListener('change', () => loadExample(exampleList.value));
   if (relalgPeldak.length > 0) loadExample(0);
 
+  fileInput.addEventListener('change', () => {
+    if (fileInput.files.length > 0) openFile(fileInput.files[0]);
+    fileInput.value = '';
+  });
+  editButton.addEventListener('click', () => edit(cp1250.decode(openedFile)));
   runButton.addEventListener('click', runEditor);
   scriptBox.addEventListener('keydown', (event) => {
     if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {

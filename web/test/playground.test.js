@@ -118,10 +118,12 @@ async function openPage(url) {
   return page;
 }
 
-// Puts the text into the editor; false when the editor does not hold it
-// exactly (a textarea turns every carriage return into a line feed).
+// Puts the text into the editor, leaving an opened file first; false when
+// the editor does not hold it exactly (a textarea turns every carriage
+// return into a line feed).
 function typeScript(page, text) {
   return page.evaluate((t) => {
+    if (!document.getElementById('file-note').hidden) document.getElementById('edit').click();
     const box = document.getElementById('script');
     box.value = t;
     return box.value === t;
@@ -140,6 +142,15 @@ async function waitForRun(page, startRun) {
 async function runEditor(page) {
   await waitForRun(page, () => page.click('#run'));
   return downloads.take(() => page.click('#download'));
+}
+
+// Opens a script file that the editor cannot hold; the page then runs the
+// file's bytes and the editor only shows them.
+async function openFile(page, file) {
+  const input = await page.$('#file');
+  await input.uploadFile(file);
+  await page.waitForFunction(() => !document.getElementById('file-note').hidden);
+  assert.equal(await page.$eval('#script', (box) => box.readOnly), true);
 }
 
 async function runBytes(page, bytes) {
@@ -193,21 +204,25 @@ for (const [origin, pageUrl] of Object.entries(origins)) {
       await page.close();
     });
 
-    // A script the editor holds goes through the editor, the Run button and
-    // the download; the shown results must then add up to the output after
-    // the echo. Any other script goes in as bytes through window.relalg.run.
+    // A script the editor holds is typed into it, run with the Run button
+    // and downloaded; the shown results must then add up to the output after
+    // the echo. Any other script is opened as a file. Either way, its bytes
+    // through window.relalg.run give the same output.
     for (const name of goldenCases) {
       test(`golden ${name}`, async (t) => {
-        const script = fs.readFileSync(path.join(goldenDir, `${name}.in`));
+        const scriptFile = path.join(goldenDir, `${name}.in`);
+        const script = fs.readFileSync(scriptFile);
         const expected = fs.readFileSync(path.join(goldenDir, `${name}.out`));
         const text = windows1250.decode(script);
         if (await typeScript(page, text)) {
           assertSameBytes(await runEditor(page), expected);
           assert.equal(text + '\n' + renderingOf(await shownResults(page)), windows1250.decode(expected));
         } else {
-          t.diagnostic('the editor cannot hold this script: run as bytes');
-          assertSameBytes(await runBytes(page, script), expected);
+          t.diagnostic('the editor cannot hold this script: opened as a file');
+          await openFile(page, scriptFile);
+          assertSameBytes(await runEditor(page), expected);
         }
+        assertSameBytes(await runBytes(page, script), expected);
       });
     }
 
@@ -237,17 +252,28 @@ for (const [origin, pageUrl] of Object.entries(origins)) {
       assert.match(await page.$eval('#status', (s) => s.textContent), /1 karakter helyére \? került/);
     });
 
-    test('a huge table is shown in part while the download holds all of it', async () => {
-      const rows = Array.from({length: 30000}, (_, r) => `${r},'${'x'.repeat(20)}'`).join('\n') + '\n';
+    test('a script file too big to edit runs whole, and its huge table is shown in part', async () => {
+      const rows = Array.from({length: 40000}, (_, r) => `${r},'${'x'.repeat(20)}'`).join('\n') + '\n';
       const script = `T(a,b)\n${rows}\nT`;
-      assert.ok(await typeScript(page, script));
-      const output = await runEditor(page);
-      assertSameBytes(output, Buffer.from(`${script}\nTa,b\n${rows}`, 'latin1'));
+      const scriptFile = path.join(work, 'huge.txt');
+      fs.writeFileSync(scriptFile, script);
+      await openFile(page, scriptFile);
+      assertSameBytes(await runEditor(page), Buffer.from(`${script}\nTa,b\n${rows}`, 'latin1'));
       const [table] = await shownResults(page);
       assert.equal(table.rows.length, 1000);
       assert.deepEqual(table.rows[999], ['999', `'${'x'.repeat(20)}'`]);
-      assert.match(await page.$eval('#results', (r) => r.textContent), /30\s000 sor/);
+      assert.match(await page.$eval('#results', (r) => r.textContent), /40\s000 sor/);
       assert.equal(await page.$eval('#output-note', (n) => n.hidden), false);
+    });
+
+    test('an opened file whose line ends the editor would change becomes editable on request', async () => {
+      const scriptFile = path.join(work, 'kocsivissza.txt');
+      fs.writeFileSync(scriptFile, "R(a)\r1\r\n'x'\n\nR");
+      await openFile(page, scriptFile);
+      await page.click('#edit');
+      assert.equal(await page.$eval('#script', (box) => box.readOnly), false);
+      assert.equal(await page.$eval('#script', (box) => box.value), "R(a)\n1\n'x'\n\nR");
+      assert.equal(await page.$eval('#file-note', (note) => note.hidden), true);
     });
   });
 }
