@@ -99,7 +99,7 @@ constexpr std::array<Muvelet, 6> muveletek = {&Tablak::Unio,  &Tablak::Kivon,   
 
 }  // namespace
 
-void futtat(std::string szoveg, std::ostream& kimenet) {
+void futtat(std::string szoveg, std::ostream& kimenet, const Eredmeny_figyelo& figyelo) {
   sorvegek_rendezese(szoveg);
   Kimenet ki(kimenet);
   ki.ir(szoveg);
@@ -128,8 +128,15 @@ void futtat(std::string szoveg, std::ostream& kimenet) {
     if (!blokk.ures()) blokk_vege(tablak, blokk, szkript, kifejezesek);
   }
 
-  for (std::string& sor : kifejezesek)
-    tablak.Eredmeny_kiir(elemez(tablak, std::move(sor)), ki);
+  for (std::string& sor : kifejezesek) {
+    // elemez consumes its line; with an observer it gets a copy instead.
+    const std::string eredmeny = figyelo ? elemez(tablak, sor) : elemez(tablak, std::move(sor));
+    if (figyelo) {
+      ki.kiurit();  // the observer sees the stream where this result begins
+      figyelo(sor, tablak, eredmeny);
+    }
+    tablak.Eredmeny_kiir(eredmeny, ki);
+  }
 }
 
 // One scan from the left. Keywords push operator codes; the text after an

@@ -7,14 +7,21 @@
 // writes the result of each after the echo.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 class Tablak;
 class Verem;
 
+// Told about every expression line just before its result is written: the
+// line, the catalogue, and the name the line's result was delivered under.
+using Eredmeny_figyelo =
+    std::function<void(std::string_view sor, const Tablak& tablak, std::string_view eredmeny)>;
+
 // Runs a whole script held in memory, writing the output file's text to `ki`.
-void futtat(std::string szkript, std::ostream& ki);
+void futtat(std::string szkript, std::ostream& ki, const Eredmeny_figyelo& figyelo = {});
 
 // Evaluates one expression line against the catalogue and returns the name
 // of its result. The failure marks of the line stay in the catalogue until

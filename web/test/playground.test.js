@@ -1,0 +1,299 @@
+// playground.test.js — the playground page in headless Chromium, opened from
+// disk and from a local web server: every golden script run in the page gives
+// its golden output byte for byte; results render as tables and messages;
+// accented letters reach the engine as Windows-1250; huge results are shown
+// in part while the download keeps every byte; the example runs with
+// Ctrl+Enter, and its screenshot is saved.
+//
+//   cd web && npm ci && node --test test/
+//
+// RELALG_PLAYGROUND names the built page's folder (default:
+// build-web/playground), RELALG_SCREENSHOT where the screenshot goes
+// (default: build-web/screenshot.png), CHROMIUM the browser.
+'use strict';
+
+const {after, before, describe, test} = require('node:test');
+const assert = require('node:assert/strict');
+const {spawn} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {pathToFileURL} = require('node:url');
+const puppeteer = require('puppeteer-core');
+
+const repo = path.resolve(__dirname, '..', '..');
+const playground = process.env.RELALG_PLAYGROUND || path.join(repo, 'build-web', 'playground');
+const screenshot = process.env.RELALG_SCREENSHOT || path.join(repo, 'build-web', 'screenshot.png');
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const goldenDir = path.join(repo, 'tests', 'golden');
+const goldenCases = fs.readdirSync(goldenDir).filter((f) => f.endsWith('.in')).map((f) => f.slice(0, -3)).sort();
+
+const windows1250 = new TextDecoder('windows-1250');
+
+// The Windows-1250 bytes of a text, written out for the letters the tests
+// use, so that the page's own encoder is checked against an independent one.
+const ACCENTED = {á: 0xe1, é: 0xe9, ó: 0xf3, ö: 0xf6, ő: 0xf5, ű: 0xfb, É: 0xc9, Ö: 0xd6};
+function bytes1250(text) {
+  return Buffer.from([...text].map((c) => (c.charCodeAt(0) < 0x80 ? c.charCodeAt(0) : ACCENTED[c])));
+}
+
+let browser;
+let server;
+let httpRoot;
+let downloads;
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'relalg-playground-'));
+
+// python3's static file server on a free port of the loopback address.
+function startServer() {
+  return new Promise((resolve, reject) => {
+    server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', playground],
+                   {stdio: ['ignore', 'pipe', 'ignore']});
+    server.on('error', reject);
+    let said = '';
+    server.stdout.on('data', (chunk) => {
+      said += chunk;
+      const port = /port (\d+)/.exec(said);
+      if (port) resolve(`http://127.0.0.1:${port[1]}/`);
+    });
+  });
+}
+
+// Chromium saves downloads under a name of its own, told by the event.
+class Downloads {
+  constructor(session) {
+    this.session = session;
+    this.folder = fs.mkdtempSync(path.join(work, 'downloads-'));
+  }
+  async allow() {
+    await this.session.send('Browser.setDownloadBehavior',
+                            {behavior: 'allowAndName', downloadPath: this.folder, eventsEnabled: true});
+  }
+  // The bytes of the download that `start` begins.
+  async take(start) {
+    const done = new Promise((resolve, reject) => {
+      const listener = (event) => {
+        if (event.state === 'inProgress') return;
+        this.session.off('Browser.downloadProgress', listener);
+        if (event.state === 'completed') resolve(event.guid);
+        else reject(new Error(`download ${event.state}`));
+      };
+      this.session.on('Browser.downloadProgress', listener);
+    });
+    await start();
+    const file = path.join(this.folder, await done);
+    const bytes = fs.readFileSync(file);
+    fs.rmSync(file);
+    return bytes;
+  }
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(playground, 'index.html')), `no page built in ${playground}`);
+  httpRoot = await startServer();
+  browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    userDataDir: fs.mkdtempSync(path.join(work, 'profile-')),
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  downloads = new Downloads(await browser.target().createCDPSession());
+  await downloads.allow();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.kill();
+  fs.rmSync(work, {recursive: true, force: true});
+});
+
+async function openPage(url) {
+  const page = await browser.newPage();
+  const failures = [];
+  page.on('pageerror', (error) => failures.push(error.message));
+  page.failures = failures;
+  await page.setViewport({width: 1280, height: 900});
+  await page.goto(url, {waitUntil: 'load'});
+  await page.waitForFunction(() => document.body.dataset.state === 'ready');
+  return page;
+}
+
+// Puts the text into the editor, leaving an opened file first; false when
+// the editor does not hold it exactly (a textarea turns every carriage
+// return into a line feed).
+function typeScript(page, text) {
+  return page.evaluate((t) => {
+    if (!document.getElementById('file-note').hidden) document.getElementById('edit').click();
+    const box = document.getElementById('script');
+    box.value = t;
+    return box.value === t;
+  }, text);
+}
+
+async function waitForRun(page, startRun) {
+  const runs = await page.$eval('body', (body) => Number(body.dataset.runs));
+  await startRun();
+  await page.waitForFunction((n) => Number(document.body.dataset.runs) > n, {}, runs);
+  assert.equal(await page.$eval('body', (body) => body.dataset.state), 'done',
+               await page.$eval('#status', (s) => s.textContent));
+}
+
+// Runs the editor's script with the Run button and gives the downloaded output.
+async function runEditor(page) {
+  await waitForRun(page, () => page.click('#run'));
+  return downloads.take(() => page.click('#download'));
+}
+
+// Opens a script file that the editor cannot hold; the page then runs the
+// file's bytes and the editor only shows them.
+async function openFile(page, file) {
+  const input = await page.$('#file');
+  await input.uploadFile(file);
+  await page.waitForFunction(() => !document.getElementById('file-note').hidden);
+  assert.equal(await page.$eval('#script', (box) => box.readOnly), true);
+}
+
+async function runBytes(page, bytes) {
+  const output = await page.evaluate(async (b) => Array.from(await window.relalg.run(new Uint8Array(b))),
+                                     Array.from(bytes));
+  return Buffer.from(output);
+}
+
+// The results shown beside the output: per expression line its text, and a
+// message or a table (name, attribute names, rows of cells).
+function shownResults(page) {
+  return page.$$eval('#results .result', (blocks) => blocks.map((block) => {
+    const texts = (selector) => Array.from(block.querySelectorAll(selector), (node) => node.textContent);
+    const message = block.querySelector('.message');
+    if (message) return {line: block.querySelector('.line').textContent, message: message.textContent};
+    return {
+      line: block.querySelector('.line').textContent,
+      name: block.querySelector('.table-name .name').textContent,
+      attributes: texts('th'),
+      rows: Array.from(block.querySelectorAll('tbody tr'), (row) => Array.from(row.cells, (c) => c.textContent)),
+    };
+  }));
+}
+
+// What the shown results say the output holds after the script's echo.
+function renderingOf(results) {
+  return results.map((r) => (r.message !== undefined ?
+      `${r.message}\n` :
+      [r.name + r.attributes.join(','), ...r.rows.map((cells) => cells.join(','))].join('\n') + '\n')).join('');
+}
+
+function assertSameBytes(actual, expected) {
+  if (actual.equals(expected)) return;
+  assert.equal(windows1250.decode(actual), windows1250.decode(expected), 'output differs');
+  assert.fail('output differs in bytes that decode alike');
+}
+
+const origins = {
+  'opened from disk': () => pathToFileURL(path.join(playground, 'index.html')).href,
+  'served over HTTP': () => httpRoot,
+};
+
+for (const [origin, pageUrl] of Object.entries(origins)) {
+  describe(`the playground ${origin}`, () => {
+    let page;
+    before(async () => {
+      page = await openPage(pageUrl());
+    });
+    after(async () => {
+      assert.deepEqual(page.failures, []);
+      await page.close();
+    });
+
+    // A script the editor holds is typed into it, run with the Run button
+    // and downloaded; the shown results must then add up to the output after
+    // the echo. Any other script is opened as a file. Either way, its bytes
+    // through window.relalg.run give the same output.
+    for (const name of goldenCases) {
+      test(`golden ${name}`, async (t) => {
+        const scriptFile = path.join(goldenDir, `${name}.in`);
+        const script = fs.readFileSync(scriptFile);
+        const expected = fs.readFileSync(path.join(goldenDir, `${name}.out`));
+        const text = windows1250.decode(script);
+        if (await typeScript(page, text)) {
+          assertSameBytes(await runEditor(page), expected);
+          assert.equal(text + '\n' + renderingOf(await shownResults(page)), windows1250.decode(expected));
+        } else {
+          t.diagnostic('the editor cannot hold this script: opened as a file');
+          await openFile(page, scriptFile);
+          assertSameBytes(await runEditor(page), expected);
+        }
+        assertSameBytes(await runBytes(page, script), expected);
+      });
+    }
+
+    test('a table shows its rows cut into cells and a failure shows as a message', async () => {
+      const script = "R(a,b)\n1,'x,y'\n2,'z'\n\nR\nproject(R,b)\nproject(R,c)\nunion(R,X)";
+      assert.ok(await typeScript(page, script));
+      await runEditor(page);
+      assert.deepEqual(await shownResults(page), [
+        {line: 'R', name: 'R', attributes: ['a', 'b'], rows: [['1', "'x,y'"], ['2', "'z'"]]},
+        {line: 'project(R,b)', name: 'vetitRb', attributes: ['b'], rows: [["'x,y'"], ["'z'"]]},
+        {line: 'project(R,c)', message: 'Nincs ilyen attribútum: c'},
+        {line: 'union(R,X)', message: 'Nincs ilyen tábla: X'},
+      ]);
+    });
+
+    test('accented letters reach the engine as Windows-1250, and others as "?"', async () => {
+      const script = "Diák(név,kód)\n'Ödön','ű1'\n'Éva','ő2'\n\nproject(Diák,név)\nselect(Diák,EQ(kód,'ő2'))\nJóska✓";
+      assert.ok(await typeScript(page, script));
+      const output = await runEditor(page);
+      assertSameBytes(output, bytes1250(script.replace('✓', '?') + '\n' +
+                                        "vetitDiáknévnév\n'Ödön'\n'Éva'\n" +
+                                        "kivalasztasDiákEQ[kód,'ő2']név,kód\n'Éva','ő2'\n" +
+                                        'Nincs ilyen tábla: Jóska?\n'));
+      const results = await shownResults(page);
+      assert.equal(results[0].name, 'vetitDiáknév');
+      assert.deepEqual(results[1].rows, [["'Éva'", "'ő2'"]]);
+      assert.match(await page.$eval('#status', (s) => s.textContent), /1 karakter helyére \? került/);
+    });
+
+    test('a script file too big to edit runs whole, and its huge table is shown in part', async () => {
+      const rows = Array.from({length: 40000}, (_, r) => `${r},'${'x'.repeat(20)}'`).join('\n') + '\n';
+      const script = `T(a,b)\n${rows}\nT`;
+      const scriptFile = path.join(work, 'huge.txt');
+      fs.writeFileSync(scriptFile, script);
+      await openFile(page, scriptFile);
+      assertSameBytes(await runEditor(page), Buffer.from(`${script}\nTa,b\n${rows}`, 'latin1'));
+      const [table] = await shownResults(page);
+      assert.equal(table.rows.length, 1000);
+      assert.deepEqual(table.rows[999], ['999', `'${'x'.repeat(20)}'`]);
+      assert.match(await page.$eval('#results', (r) => r.textContent), /40\s000 sor/);
+      assert.equal(await page.$eval('#output-note', (n) => n.hidden), false);
+    });
+
+    test('an opened file whose line ends the editor would change becomes editable on request', async () => {
+      const scriptFile = path.join(work, 'kocsivissza.txt');
+      fs.writeFileSync(scriptFile, "R(a)\r1\r\n'x'\n\nR");
+      await openFile(page, scriptFile);
+      await page.click('#edit');
+      assert.equal(await page.$eval('#script', (box) => box.readOnly), false);
+      assert.equal(await page.$eval('#script', (box) => box.value), "R(a)\n1\n'x'\n\nR");
+      assert.equal(await page.$eval('#file-note', (note) => note.hidden), true);
+    });
+  });
+}
+
+test('the example runs with Ctrl+Enter', async () => {
+  const page = await openPage(httpRoot);
+  const example = windows1250.decode(fs.readFileSync(path.join(repo, 'examples', 'pelda.txt')));
+  assert.equal(await page.$eval('#script', (box) => box.value), example);
+  await page.focus('#script');
+  await waitForRun(page, async () => {
+    await page.keyboard.down('Control');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Control');
+  });
+  const results = await shownResults(page);
+  assert.equal(results.length, 5);
+  assert.deepEqual(results[0].rows, [["'Anna'", '2'], ["'Cili'", '1']]);
+  assert.ok((await page.$eval('#output', (o) => o.textContent)).startsWith(example));
+  fs.mkdirSync(path.dirname(screenshot), {recursive: true});
+  await page.screenshot({path: screenshot});
+  assert.deepEqual(page.failures, []);
+  await page.close();
+});
