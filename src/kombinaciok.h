@@ -10,13 +10,14 @@
 
 #include "tablak.h"
 
-// The row texts of each factor, by row number.
-inline std::vector<std::vector<std::string_view>> tenyezok_sorai(
-    const std::vector<const Tabla_rek*>& tenyezok) {
-  std::vector<std::vector<std::string_view>> sorok;
+using Tenyezok_sorai = std::vector<Sorindex>;
+
+// The rows of each factor, by row number.
+inline Tenyezok_sorai tenyezok_sorai(const std::vector<const Tabla_rek*>& tenyezok) {
+  Tenyezok_sorai sorok;
   sorok.reserve(tenyezok.size());
   for (const Tabla_rek* t : tenyezok)
-    sorok.push_back(sorai(*t));
+    sorok.emplace_back(*t);
   return sorok;
 }
 
@@ -26,7 +27,7 @@ inline std::vector<std::vector<std::string_view>> tenyezok_sorai(
 // part is composed again only from the first factor whose row changed.
 class Kombinacio_szoveg {
  public:
-  explicit Kombinacio_szoveg(const std::vector<std::vector<std::string_view>>& sorok)
+  explicit Kombinacio_szoveg(const Tenyezok_sorai& sorok)
       : sorok_(sorok),
         eleje_sorai_(sorok.size(), std::numeric_limits<std::size_t>::max()),
         eleje_hossza_(sorok.size(), 0) {}
@@ -56,7 +57,7 @@ class Kombinacio_szoveg {
   }
 
  private:
-  const std::vector<std::vector<std::string_view>>& sorok_;
+  const Tenyezok_sorai& sorok_;
   std::string eleje_;
   std::vector<std::size_t> eleje_sorai_;   // the rows eleje_ was composed of
   std::vector<std::size_t> eleje_hossza_;  // where each factor's row starts in eleje_
@@ -66,10 +67,10 @@ class Kombinacio_szoveg {
 // first factor's rows in order, each with every combination of the factors
 // after it.
 template <class Teendo>
-void szorzatkent(const std::vector<std::vector<std::string_view>>& sorok, Teendo&& teendo) {
+void szorzatkent(const Tenyezok_sorai& sorok, Teendo&& teendo) {
   const std::size_t k = sorok.size();
   for (const auto& s : sorok)
-    if (s.empty()) return;
+    if (s.size() == 0) return;
   std::vector<std::size_t> szamok(k, 0);
   for (;;) {
     teendo(static_cast<const std::size_t*>(szamok.data()));
@@ -84,8 +85,7 @@ void szorzatkent(const std::vector<std::vector<std::string_view>>& sorok, Teendo
 // combinations, in order; the row numbers are std::size_t for a product and
 // Sorszam for kept combinations.
 template <class Teendo>
-void kombinaciokent(const Tabla_rek& tabla, const std::vector<std::vector<std::string_view>>& sorok,
-                    Teendo&& teendo) {
+void kombinaciokent(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, Teendo&& teendo) {
   if (const Kapcsolt* kapcsolt = std::get_if<Kapcsolt>(&tabla.sorok)) {
     for (std::size_t i = 0; i < kapcsolt->kombinaciok.size(); ++i)
       teendo(kapcsolt->kombinaciok[i]);

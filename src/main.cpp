@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "konzol.h"
@@ -15,22 +17,29 @@
 
 namespace {
 
-bool beolvas(const std::filesystem::path& nev, std::string& szkript) {
+// The whole input file. It is read straight into storage that nothing
+// filled first; a file whose size cannot be told first is gathered in
+// pieces.
+std::optional<Szkript> beolvas(const std::filesystem::path& nev) {
   std::error_code hiba;
-  if (std::filesystem::is_directory(nev, hiba)) return false;
+  if (std::filesystem::is_directory(nev, hiba)) return std::nullopt;
   std::ifstream be(nev, std::ios::binary);
-  if (!be) return false;
+  if (!be) return std::nullopt;
   const auto meret = std::filesystem::file_size(nev, hiba);
-  std::size_t darab = hiba ? std::size_t{1} << 16 : static_cast<std::size_t>(meret) + 1;
-  for (;;) {
-    const std::size_t eddig = szkript.size();
-    szkript.resize(eddig + darab);
-    be.read(szkript.data() + eddig, static_cast<std::streamsize>(darab));
-    szkript.resize(eddig + static_cast<std::size_t>(be.gcount()));
-    if (!be) break;
-    darab = std::max<std::size_t>(darab, std::size_t{1} << 16);
+  if (!hiba) {
+    Szkript szkript = Szkript::hely(static_cast<std::size_t>(meret));
+    be.read(szkript.adat(), static_cast<std::streamsize>(meret));
+    szkript.rovidit(static_cast<std::size_t>(be.gcount()));
+    if (be.bad()) return std::nullopt;
+    if (be.peek() == std::char_traits<char>::eof()) return szkript;
+    // More than its size told: it grew meanwhile, or it is a special file.
+    const std::string tobbi{std::istreambuf_iterator<char>(be), {}};
+    if (be.bad()) return std::nullopt;
+    return Szkript(std::string(szkript.adat(), szkript.meret()) + tobbi);
   }
-  return !be.bad();
+  std::string szoveg{std::istreambuf_iterator<char>(be), {}};
+  if (be.bad()) return std::nullopt;
+  return Szkript(szoveg);
 }
 
 bool ugyanaz_a_fajl(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -41,8 +50,8 @@ bool ugyanaz_a_fajl(const std::filesystem::path& a, const std::filesystem::path&
 }  // namespace
 
 int func(const std::filesystem::path& be_nev, const std::filesystem::path& ki_nev) {
-  std::string szkript;
-  if (!beolvas(be_nev, szkript)) {
+  std::optional<Szkript> szkript = beolvas(be_nev);
+  if (!szkript) {
     konzolra(uzenet::input_hiba);
     return 1;
   }
@@ -58,7 +67,7 @@ int func(const std::filesystem::path& be_nev, const std::filesystem::path& ki_ne
     konzolra(uzenet::output_hiba);
     return 2;
   }
-  futtat(std::move(szkript), ki);
+  futtat(std::move(*szkript), ki);
   ki.close();
   if (!ki) {
     konzolra(uzenet::iras_hiba);

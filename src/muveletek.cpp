@@ -39,7 +39,7 @@ class Sorhalmaz {
  public:
   // With `sorhelyekkel`, it also remembers the slot of every row, which
   // talalatok() needs.
-  Sorhalmaz(const std::vector<std::string_view>& sorok, bool sorhelyekkel)
+  Sorhalmaz(const Sorindex& sorok, bool sorhelyekkel)
       : sorok_(sorok),
         helyek_(std::bit_ceil(std::max<std::size_t>(16, 2 * sorok.size())), ures),
         maszk_(helyek_.size() - 1),
@@ -55,7 +55,7 @@ class Sorhalmaz {
   }
 
   // For every row of `masik`: whether it is in the set.
-  std::vector<char> tagsag(const std::vector<std::string_view>& masik) const {
+  std::vector<char> tagsag(const Sorindex& masik) const {
     std::vector<char> bent(masik.size());
     kotegenkent(masik, [&](std::size_t r, std::string_view sor, std::uint64_t h,
                            std::uint64_t elso) { bent[r] = helyek_[keres(sor, h, elso)] != ures; });
@@ -64,7 +64,7 @@ class Sorhalmaz {
 
   // For every row the set was built from: whether some row of `masik`
   // equals it.
-  std::vector<char> talalatok(const std::vector<std::string_view>& masik) const {
+  std::vector<char> talalatok(const Sorindex& masik) const {
     std::vector<char> talalt(helyek_.size());
     kotegenkent(masik, [&](std::size_t, std::string_view sor, std::uint64_t h, std::uint64_t elso) {
       talalt[keres(sor, h, elso)] = 1;
@@ -84,7 +84,7 @@ class Sorhalmaz {
   // Calls teendo(row number, row text, hash, value of its first slot) for
   // every row of `sorok`.
   template <class Teendo>
-  void kotegenkent(const std::vector<std::string_view>& sorok, Teendo&& teendo) const {
+  void kotegenkent(const Sorindex& sorok, Teendo&& teendo) const {
     std::uint64_t h[koteg], elso[koteg];
     for (std::size_t r0 = 0; r0 < sorok.size(); r0 += koteg) {
       const std::size_t n = std::min(koteg, sorok.size() - r0);
@@ -110,7 +110,7 @@ class Sorhalmaz {
     return (ertek & cimke_maszk) == (h & cimke_maszk) && sorok_[(ertek & szam_maszk) - 1] == sor;
   }
 
-  const std::vector<std::string_view>& sorok_;
+  const Sorindex& sorok_;
   std::vector<std::uint64_t> helyek_;
   std::size_t maszk_;
   std::vector<std::size_t> sorhely_;  // the slot of each row's text
@@ -118,8 +118,7 @@ class Sorhalmaz {
 
 // For every row of `keresett`: whether `miben` holds an equal row. The set
 // is built over the smaller table.
-std::vector<char> bennevan(const std::vector<std::string_view>& keresett,
-                           const std::vector<std::string_view>& miben) {
+std::vector<char> bennevan(const Sorindex& keresett, const Sorindex& miben) {
   if (miben.size() <= keresett.size()) return Sorhalmaz(miben, false).tagsag(keresett);
   return Sorhalmaz(keresett, true).talalatok(miben);
 }
@@ -167,12 +166,12 @@ void Tablak::Unio(const std::string& a, const std::string& b, std::string& eredm
   folytonossa(*ta);
   folytonossa(*tb);
 
-  const std::vector<std::string_view> sorok_a = sorai(*ta), sorok_b = sorai(*tb);
+  const Sorindex sorok_a(*ta), sorok_b(*tb);
   const std::vector<char> elsoben = bennevan(sorok_b, sorok_a);
   Listaepito epito(fejlec_bontas(eredmeny, ta->fejlecsor()));
   epito.foglal(sorok_a.size() + sorok_b.size());
-  for (std::string_view sor : sorok_a)
-    epito.sor(sor, ta->oszlopszam());
+  for (std::size_t r = 0; r < sorok_a.size(); ++r)
+    epito.sor(sorok_a[r], ta->oszlopszam());
   for (std::size_t r = 0; r < sorok_b.size(); ++r)
     if (!elsoben[r]) epito.sor(sorok_b[r], tb->oszlopszam());
   felvesz_eredmeny(epito.kesz(), eredmeny);
@@ -188,8 +187,8 @@ void Tablak::Kivon(const std::string& a, const std::string& b, std::string& ered
   folytonossa(*ta);
   folytonossa(*tb);
 
-  const std::vector<std::string_view> sorok_a = sorai(*ta);
-  const std::vector<char> masodikban = bennevan(sorok_a, sorai(*tb));
+  const Sorindex sorok_a(*ta);
+  const std::vector<char> masodikban = bennevan(sorok_a, Sorindex(*tb));
   Listaepito epito(fejlec_bontas(eredmeny, ta->fejlecsor()));
   for (std::size_t r = 0; r < sorok_a.size(); ++r)
     if (!masodikban[r]) epito.sor(sorok_a[r], ta->oszlopszam());

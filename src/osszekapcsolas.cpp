@@ -37,7 +37,6 @@
 
 namespace {
 
-using Sorok = std::vector<std::vector<std::string_view>>;
 constexpr Sorszam nincs = std::numeric_limits<Sorszam>::max();
 
 // A column of the table, as a column of one of its factors.
@@ -54,9 +53,45 @@ struct Kulcs {
   int elozo_oszlop;
 };
 
+// A keyed factor's candidates by the hash of their key cells: open
+// addressing over slots of (the hash's low half, the slot's first row + 1),
+// and for every row the next row of its slot + 1. Rows whose keys differ
+// but share a slot's hash half share a chain; the whole condition tells
+// them apart.
+class Kulcstabla {
+ public:
+  void foglal(std::size_t sorok) {
+    resek_.assign(sorok + sorok / 3 + 16, {0, 0});
+    lanc_.assign(sorok, 0);
+  }
+  // Puts a row first in its chain: rows are put from the last one up.
+  void elore(std::uint64_t h, Sorszam sor) {
+    std::pair<std::uint32_t, Sorszam>& rese = resek_[hely(h)];
+    lanc_[sor] = rese.second;
+    rese = {static_cast<std::uint32_t>(h), sor + 1};
+  }
+  // The first row of the key's chain + 1, or 0 when there is none.
+  Sorszam elso(std::uint64_t h) const { return resek_[hely(h)].second; }
+  const std::vector<Sorszam>& lanc() const { return lanc_; }
+
+ private:
+  // The key's slot, or the empty slot where it would go. The hash's high
+  // half picks where to start, its low half tells the keys apart.
+  std::size_t hely(std::uint64_t h) const {
+    const auto cimke = static_cast<std::uint32_t>(h);
+    std::size_t i = static_cast<std::size_t>(((h >> 32) * resek_.size()) >> 32);
+    while (resek_[i].second != 0 && resek_[i].first != cimke)
+      i = i + 1 == resek_.size() ? 0 : i + 1;
+    return i;
+  }
+
+  std::vector<std::pair<std::uint32_t, Sorszam>> resek_;
+  std::vector<Sorszam> lanc_;
+};
+
 // One factor as the plan uses it.
 struct Tenyezo {
-  const std::vector<std::string_view>* sorok = nullptr;
+  const Sorindex* sorok = nullptr;
   int oszlopszam = 0;
   bool utolso = false;
   std::vector<int> olvasott;  // its columns that some comparison reads, ascending
@@ -70,11 +105,7 @@ struct Tenyezo {
   std::vector<std::string_view> cellak;  // per candidate, the cells read
   std::vector<Sorszam> jeloltek;         // rows without surplus that pass the filters
   std::vector<Sorszam> furcsak;          // rows with surplus commas
-  // A keyed factor's candidates by the hash of their key cells: slots of
-  // (the hash's top half, first row + 1), and for each row the next row of
-  // its slot + 1, all in row order.
-  std::vector<std::pair<std::uint32_t, Sorszam>> resek;
-  std::vector<Sorszam> lanc;
+  Kulcstabla kulcstabla;                 // a keyed factor's candidates
 
   std::string_view cella(const std::string_view* cellai, int oszlop) const {
     return cellai[helye[static_cast<std::size_t>(oszlop)]];
@@ -119,7 +150,7 @@ class Jeloltek {
   }
   void lanc(Sorszam eleje, const Tenyezo& t) {
     *this = {};
-    lanc_ = &t.lanc;
+    lanc_ = &t.kulcstabla.lanc();
     lanc_kov_ = eleje;
     furcsak_ = &t.furcsak;
   }
@@ -162,8 +193,8 @@ class Jeloltek {
 
 class Terv {
  public:
-  Terv(const Sorok& sorok, const std::vector<const Tabla_rek*>& tenyezok, std::vector<Hely> helyek,
-       const Feltetel& feltetel);
+  Terv(const Tenyezok_sorai& sorok, const std::vector<const Tabla_rek*>& tenyezok,
+       std::vector<Hely> helyek, const Feltetel& feltetel);
   // The combinations that the plan lets through and the whole condition
   // accepts, in product order.
   Kombinaciolista kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg);
@@ -173,7 +204,6 @@ class Terv {
   void olvasott_oszlopok(const Feltetel& feltetel);
   void terv_kotelezokbol(const Feltetel& feltetel);
   void jeloltek(const Feltetel& feltetel);
-  void kulcs_resek(Tenyezo& t, const std::vector<std::uint64_t>& hashek);
   void vag(const Tenyezo& t, std::string_view sor, std::string_view* cellai);
   bool szuron_atmegy(const Tenyezo& t, const std::string_view* cellai,
                      const Feltetel& feltetel) const;
@@ -185,7 +215,7 @@ class Terv {
   std::vector<std::string_view> vagott_;  // a row cut into cells, for vag()
 };
 
-Terv::Terv(const Sorok& sorok, const std::vector<const Tabla_rek*>& tenyezok,
+Terv::Terv(const Tenyezok_sorai& sorok, const std::vector<const Tabla_rek*>& tenyezok,
            std::vector<Hely> helyek, const Feltetel& feltetel)
     : tenyezok_(sorok.size()), helyek_(std::move(helyek)) {
   for (std::size_t i = 0; i < sorok.size(); ++i) {
@@ -290,49 +320,38 @@ std::uint64_t kulcs_hash(const std::vector<Kulcs>& kulcsok, Cella&& cella) {
 }
 
 // Cuts every row of every factor once: which rows have surplus commas, and
-// which pass the filters; keyed factors are chained by key.
+// which pass the filters. A keyed factor's candidates go straight into its
+// key table, from the last row up, so that every chain is in row order.
 void Terv::jeloltek(const Feltetel& feltetel) {
   std::vector<std::string_view> cellai;
-  std::vector<std::uint64_t> hashek;
   for (Tenyezo& t : tenyezok_) {
-    const std::vector<std::string_view>& sorok = *t.sorok;
-    const std::size_t m = t.olvasott.size();
+    const Sorindex& sorok = *t.sorok;
+    const std::size_t n = sorok.size();
+    const bool kulcsos = !t.kulcsok.empty();
     const auto tobblet = static_cast<std::size_t>(t.oszlopszam - 1);
-    cellai.resize(m);
-    hashek.clear();
-    for (std::size_t r = 0; r < sorok.size(); ++r) {
+    cellai.resize(t.olvasott.size());
+    if (kulcsos) t.kulcstabla.foglal(n);
+    for (std::size_t j = 0; j < n; ++j) {
+      const std::size_t r = kulcsos ? n - 1 - j : j;
+      const std::string_view sor = sorok[r];
       if (!t.utolso &&
-          static_cast<std::size_t>(std::count(sorok[r].begin(), sorok[r].end(), ',')) > tobblet) {
+          static_cast<std::size_t>(std::count(sor.begin(), sor.end(), ',')) > tobblet) {
         t.furcsak.push_back(static_cast<Sorszam>(r));
         continue;
       }
-      vag(t, sorok[r], cellai.data());
+      vag(t, sor, cellai.data());
       if (!szuron_atmegy(t, cellai.data(), feltetel)) continue;
+      if (kulcsos) {
+        t.kulcstabla.elore(
+            kulcs_hash(t.kulcsok, [&](const Kulcs& k) { return t.cella(cellai.data(), k.oszlop); }),
+            static_cast<Sorszam>(r));
+        continue;
+      }
       t.jeloltek.push_back(static_cast<Sorszam>(r));
       if (t.ismetelt) t.cellak.insert(t.cellak.end(), cellai.begin(), cellai.end());
-      if (!t.kulcsok.empty())
-        hashek.push_back(kulcs_hash(
-            t.kulcsok, [&](const Kulcs& k) { return t.cella(cellai.data(), k.oszlop); }));
     }
-    if (!t.kulcsok.empty()) kulcs_resek(t, hashek);
+    if (kulcsos) std::reverse(t.furcsak.begin(), t.furcsak.end());
   }
-}
-
-// Chains the candidates of a keyed factor by their keys' hashes, in row
-// order; the list of candidates is then not needed.
-void Terv::kulcs_resek(Tenyezo& t, const std::vector<std::uint64_t>& hashek) {
-  t.resek.assign(std::bit_ceil(std::max<std::size_t>(16, 2 * t.jeloltek.size())), {0, 0});
-  t.lanc.assign(t.sorok->size(), 0);
-  const std::size_t maszk = t.resek.size() - 1;
-  for (std::size_t j = t.jeloltek.size(); j-- > 0;) {
-    const auto cimke = static_cast<std::uint32_t>(hashek[j] >> 32);
-    std::size_t i = hashek[j] & maszk;
-    while (t.resek[i].second != 0 && t.resek[i].first != cimke)
-      i = (i + 1) & maszk;
-    t.lanc[t.jeloltek[j]] = t.resek[i].second;
-    t.resek[i] = {cimke, t.jeloltek[j] + 1};
-  }
-  t.jeloltek = {};
 }
 
 // Where the walk stands in one factor: its candidates for the rows chosen
@@ -370,12 +389,7 @@ Kombinaciolista Terv::kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg) {
       const std::uint64_t h = kulcs_hash(t.kulcsok, [&](const Kulcs& kulcs) {
         return tenyezok_[kulcs.elozo].cella(szintek[kulcs.elozo].cellai, kulcs.elozo_oszlop);
       });
-      const auto cimke = static_cast<std::uint32_t>(h >> 32);
-      const std::size_t maszk = t.resek.size() - 1;
-      std::size_t j = h & maszk;
-      while (t.resek[j].second != 0 && t.resek[j].first != cimke)
-        j = (j + 1) & maszk;
-      sz.jeloltek.lanc(t.resek[j].second, t);
+      sz.jeloltek.lanc(t.kulcstabla.elso(h), t);
     }
   };
   auto valaszt = [&](std::size_t i, const Jelolt& j) {
@@ -430,7 +444,7 @@ bool sorszamozhato(const Tabla_rek& tabla) {
 
 Kombinaciolista kivalasztott_kombinaciok(const Tabla_rek& tabla, Feltetel& feltetel) {
   const std::vector<const Tabla_rek*> tenyezok = tenyezoi(tabla);
-  const Sorok sorok = tenyezok_sorai(tenyezok);
+  const Tenyezok_sorai sorok = tenyezok_sorai(tenyezok);
   Kombinacio_szoveg szoveg(sorok);
   std::optional<std::vector<Hely>> helyek = oszlopok_helye(tenyezok, tabla.oszlopszam());
   if (helyek && std::holds_alternative<Szorzat>(tabla.sorok))

@@ -16,15 +16,21 @@
 
 namespace {
 
-// Drops a byte-order mark at the start and every carriage return that
-// stands directly before a line feed.
-void sorvegek_rendezese(std::string& s) {
-  if (s.starts_with("\xEF\xBB\xBF")) s.erase(0, 3);
+// The script's text without a byte-order mark at the start and without
+// every carriage return that stands directly before a line feed; those are
+// dropped in place.
+std::string_view sorvegek_rendezese(Szkript& szkript) {
+  std::string_view s(szkript.adat(), szkript.meret());
   std::size_t cel = s.find("\r\n");
-  if (cel == std::string::npos) return;
-  for (std::size_t i = cel; i < s.size(); ++i)
-    if (s[i] != '\r' || i + 1 == s.size() || s[i + 1] != '\n') s[cel++] = s[i];
-  s.resize(cel);
+  if (cel != std::string_view::npos) {
+    char* adat = szkript.adat();
+    for (std::size_t i = cel; i < s.size(); ++i)
+      if (s[i] != '\r' || i + 1 == s.size() || s[i + 1] != '\n') adat[cel++] = s[i];
+    szkript.rovidit(cel);
+    s = std::string_view(adat, cel);
+  }
+  if (s.starts_with("\xEF\xBB\xBF")) s.remove_prefix(3);
+  return s;
 }
 
 // The data rows of the block being read, as runs of consecutive lines of
@@ -41,12 +47,11 @@ class Fuggo_blokk {
 
   // Builds the block's table. Rows that stand together in the script, each
   // with its line feed, stay in the script's text; others are copied.
-  void vege(Tablak& tablak, const std::shared_ptr<const std::string>& szkript,
+  void vege(Tablak& tablak, const std::shared_ptr<const void>& tulaj, std::string_view szoveg,
             std::string_view fejlec) {
-    const std::string_view szoveg = *szkript;
     if (futamok_.size() == 1 && futamok_[0].second < szoveg.size()) {
       const auto [eleje, vege] = futamok_[0];
-      tablak.Ujtabla(szkript, szoveg.substr(eleje, vege + 1 - eleje), fejlec);
+      tablak.Ujtabla(tulaj, szoveg.substr(eleje, vege + 1 - eleje), fejlec);
     } else {
       std::string torzs;
       for (auto [eleje, vege] : futamok_)
@@ -62,15 +67,14 @@ class Fuggo_blokk {
 
 // The header of a block is the most recent line kept as an expression line;
 // it leaves the expression lines to become the header.
-void blokk_vege(Tablak& tablak, Fuggo_blokk& blokk,
-                const std::shared_ptr<const std::string>& szkript,
-                std::vector<std::string>& kifejezesek) {
+void blokk_vege(Tablak& tablak, Fuggo_blokk& blokk, const std::shared_ptr<const void>& tulaj,
+                std::string_view szkript, std::vector<std::string>& kifejezesek) {
   std::string fejlec;
   if (!kifejezesek.empty()) {
     fejlec = std::move(kifejezesek.back());
     kifejezesek.pop_back();
   }
-  blokk.vege(tablak, szkript, fejlec);
+  blokk.vege(tablak, tulaj, szkript, fejlec);
 }
 
 struct Kulcsszo {
@@ -99,34 +103,32 @@ constexpr std::array<Muvelet, 6> muveletek = {&Tablak::Unio,  &Tablak::Kivon,   
 
 }  // namespace
 
-void futtat(std::string szoveg, std::ostream& kimenet, const Eredmeny_figyelo& figyelo) {
-  sorvegek_rendezese(szoveg);
+void futtat(Szkript szkript, std::ostream& kimenet, const Eredmeny_figyelo& figyelo) {
+  const std::string_view szoveg = sorvegek_rendezese(szkript);
   Kimenet ki(kimenet);
   ki.ir(szoveg);
   ki.ir('\n');
 
+  // Tables keep their rows in the script's text, which lives as long as one
+  // of them does.
+  const std::shared_ptr<const void> tulaj = szkript.tulaj();
   Tablak tablak;
   std::vector<std::string> kifejezesek;
-  {
-    // Tables keep their rows in the script's text, which lives as long as
-    // one of them does.
-    const auto szkript = std::make_shared<const std::string>(std::move(szoveg));
-    Fuggo_blokk blokk;
-    for (std::size_t eleje = 0;;) {
-      const std::size_t vege = std::min(szkript->find('\n', eleje), szkript->size());
-      const std::string_view sor = std::string_view(*szkript).substr(eleje, vege - eleje);
-      if (sor.empty()) {
-        if (!blokk.ures()) blokk_vege(tablak, blokk, szkript, kifejezesek);
-      } else if (ertekszo(sor)) {
-        blokk.sor(eleje, vege);
-      } else {
-        kifejezesek.emplace_back(sor);
-      }
-      if (vege == szkript->size()) break;
-      eleje = vege + 1;
+  Fuggo_blokk blokk;
+  for (std::size_t eleje = 0;;) {
+    const std::size_t vege = std::min(szoveg.find('\n', eleje), szoveg.size());
+    const std::string_view sor = szoveg.substr(eleje, vege - eleje);
+    if (sor.empty()) {
+      if (!blokk.ures()) blokk_vege(tablak, blokk, tulaj, szoveg, kifejezesek);
+    } else if (ertekszo(sor)) {
+      blokk.sor(eleje, vege);
+    } else {
+      kifejezesek.emplace_back(sor);
     }
-    if (!blokk.ures()) blokk_vege(tablak, blokk, szkript, kifejezesek);
+    if (vege == szoveg.size()) break;
+    eleje = vege + 1;
   }
+  if (!blokk.ures()) blokk_vege(tablak, blokk, tulaj, szoveg, kifejezesek);
 
   for (std::string& sor : kifejezesek) {
     // elemez consumes its line; with an observer it gets a copy instead.

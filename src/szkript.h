@@ -7,13 +7,37 @@
 // writes the result of each after the echo.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 
 class Tablak;
 class Verem;
+
+// A script's bytes. The tables of the script share this storage instead of
+// copying their rows, so it lives as long as one of them does.
+class Szkript {
+ public:
+  // Room for `meret` bytes, not filled with anything first: a file is read
+  // straight into it.
+  static Szkript hely(std::size_t meret) { return Szkript(meret); }
+  explicit Szkript(std::string_view szoveg) : Szkript(szoveg.size()) {
+    szoveg.copy(adat(), szoveg.size());
+  }
+  char* adat() { return tar_.get(); }
+  std::size_t meret() const { return meret_; }
+  // Keeps only the first `meret` bytes.
+  void rovidit(std::size_t meret) { meret_ = meret; }
+  std::shared_ptr<const void> tulaj() const { return tar_; }
+
+ private:
+  explicit Szkript(std::size_t meret) : tar_(new char[meret]), meret_(meret) {}
+  std::shared_ptr<char[]> tar_;
+  std::size_t meret_;
+};
 
 // Told about every expression line just before its result is written: the
 // line, the catalogue, and the name the line's result was delivered under.
@@ -21,7 +45,11 @@ using Eredmeny_figyelo =
     std::function<void(std::string_view sor, const Tablak& tablak, std::string_view eredmeny)>;
 
 // Runs a whole script held in memory, writing the output file's text to `ki`.
-void futtat(std::string szkript, std::ostream& ki, const Eredmeny_figyelo& figyelo = {});
+void futtat(Szkript szkript, std::ostream& ki, const Eredmeny_figyelo& figyelo = {});
+inline void futtat(std::string_view szkript, std::ostream& ki,
+                   const Eredmeny_figyelo& figyelo = {}) {
+  futtat(Szkript(szkript), ki, figyelo);
+}
 
 // Evaluates one expression line against the catalogue and returns the name
 // of its result. The failure marks of the line stay in the catalogue until

@@ -129,12 +129,17 @@ std::size_t Tabla_rek::sorok_szama() const {
   return szorzat_sorai(tenyezoi(*this));
 }
 
-std::vector<std::string_view> sorai(const Tabla_rek& tabla) {
-  if (const Lista* l = std::get_if<Lista>(&tabla.sorok)) return l->sorok;
-  std::vector<std::string_view> sorok;
-  sorok.reserve(tabla.sorok_szama());
-  soronkent(tabla, [&](std::string_view sor) { sorok.push_back(sor); });
-  return sorok;
+Sorindex::Sorindex(const Tabla_rek& tabla) {
+  if (const Lista* l = std::get_if<Lista>(&tabla.sorok)) {
+    lista_ = &l->sorok;
+    return;
+  }
+  szoveg_ = std::get<Tarolt>(tabla.sorok).szoveg;
+  kezdet_.reserve(tabla.sorok_szama() + 1);
+  kezdet_.push_back(0);
+  soronkent(tabla, [&](std::string_view sor) {
+    kezdet_.push_back(static_cast<std::size_t>(sor.data() + sor.size() + 1 - szoveg_.data()));
+  });
 }
 
 // A product's factors are those of its operands, in order; the walk keeps
@@ -262,7 +267,7 @@ void Tablaepito::torzs(std::string szoveg) {
   }
 }
 
-void Tablaepito::torzs(std::shared_ptr<const std::string> kozos, std::string_view szoveg) {
+void Tablaepito::torzs(std::shared_ptr<const void> kozos, std::string_view szoveg) {
   if (szoveg != "\n" && szoveg.ends_with('\n')) {
     if (std::optional<std::size_t> sorok = egesz_sorok_szama(szoveg, tabla_->fejlec.size() - 1)) {
       tabla_->sorok = Tarolt{std::move(kozos), szoveg, *sorok};
@@ -315,7 +320,7 @@ void Tablak::Ujtabla(std::string torzs, std::string_view fejlec) {
   Felvesz(epito.kesz());
 }
 
-void Tablak::Ujtabla(std::shared_ptr<const std::string> szkript, std::string_view torzs,
+void Tablak::Ujtabla(std::shared_ptr<const void> szkript, std::string_view torzs,
                      std::string_view fejlec) {
   Tablaepito epito(fejlec_bontas(fejlec));
   epito.torzs(std::move(szkript), torzs);

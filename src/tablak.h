@@ -53,8 +53,8 @@ class Kimenet;
 struct Tabla_rek;
 
 struct Tarolt {
-  std::shared_ptr<const std::string> tulaj;  // the text's owner: the table or the script
-  std::string_view szoveg;                   // the rows, each followed by "\n"
+  std::shared_ptr<const void> tulaj;  // the text's owner: the table itself, or the script
+  std::string_view szoveg;            // the rows, each followed by "\n"
   std::size_t sorok = 0;
 };
 
@@ -116,9 +116,23 @@ struct Tabla_rek {
   std::size_t sorok_szama() const;
 };
 
-// The row texts of a contiguous table, in order, each followed in memory by
-// its "\n".
-std::vector<std::string_view> sorai(const Tabla_rek& tabla);
+// The rows of a contiguous table by number, each row text followed in
+// memory by its "\n". A listed table is read through its own list; for a
+// stored table only where each row starts is noted.
+class Sorindex {
+ public:
+  explicit Sorindex(const Tabla_rek& tabla);
+  std::size_t size() const { return lista_ != nullptr ? lista_->size() : kezdet_.size() - 1; }
+  std::string_view operator[](std::size_t i) const {
+    if (lista_ != nullptr) return (*lista_)[i];
+    return szoveg_.substr(kezdet_[i], kezdet_[i + 1] - kezdet_[i] - 1);
+  }
+
+ private:
+  const std::vector<std::string_view>* lista_ = nullptr;
+  std::string_view szoveg_;
+  std::vector<std::size_t> kezdet_;  // where each row starts, then the end of the text
+};
 
 // Calls teendo(row text) for every row of a contiguous table, in order.
 template <class Teendo>
@@ -173,7 +187,7 @@ class Tablaepito {
   void torzs(std::string szoveg);
   // The same for a body text that lies in `kozos`: the table shares that
   // text when its rows need no change.
-  void torzs(std::shared_ptr<const std::string> kozos, std::string_view szoveg);
+  void torzs(std::shared_ptr<const void> kozos, std::string_view szoveg);
   // Adds one data row. Missing cells are added empty; surplus cells stay in
   // the last one, with their "," separators.
   void sor(std::string_view sorszoveg) {
@@ -225,7 +239,7 @@ class Tablak {
   // its header text, and appends it to the catalogue.
   void Ujtabla(std::string torzs, std::string_view fejlec);
   // The same for a body text that lies inside the script's text.
-  void Ujtabla(std::shared_ptr<const std::string> szkript, std::string_view torzs,
+  void Ujtabla(std::shared_ptr<const void> szkript, std::string_view torzs,
                std::string_view fejlec);
 
   bool Vane_Tabla(std::string_view nev) const { return Tabla_mut(nev) != nullptr; }

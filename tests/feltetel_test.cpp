@@ -88,7 +88,7 @@ std::vector<std::size_t> atengedett(Tabla& tabla, const std::string& feltetel) {
   std::optional<Feltetel> f = Feltetel::terv(feltetel_forditas(feltetel), tabla.t());
   EXPECT_TRUE(f.has_value()) << feltetel;
   std::vector<std::size_t> atengedettek;
-  const std::vector<std::string_view> sorok = sorai(tabla.t());
+  const Sorindex sorok(tabla.t());
   for (std::size_t r = 1; f && r <= sorok.size(); ++r)
     if (f->elvegez(sorok[r - 1])) atengedettek.push_back(r);
   return atengedettek;
@@ -230,7 +230,7 @@ TEST(Feltetel, SelectionAgreesWithRowByRowReduction) {
   Tablak tablak;
   tablak.Ujtabla("'x',1,9\n'y',10,'x'\n1,'x,y',10\n9,9,9\n'x','y',1\n", "T(a,b,c)");
   const Tabla_rek* t = tablak.Tabla_mut("T");
-  const std::vector<std::string_view> sorok = sorai(*t);
+  const Sorindex sorok(*t);
   Feltetel_generator generator(20261214);
   int valaszos = 0;
   for (int i = 0; i < 4000; ++i) {

@@ -43,8 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
 std::vector<Nevek> cellak(const Tabla_rek& t) {
   std::vector<Nevek> ki;
   std::vector<std::string_view> sor;
-  for (std::string_view sorszoveg : sorai(t)) {
-    sor_cellai(sorszoveg, t.oszlopszam(), sor);
+  const Sorindex sorok(t);
+  for (std::size_t r = 0; r < sorok.size(); ++r) {
+    sor_cellai(sorok[r], t.oszlopszam(), sor);
     ki.emplace_back(sor.begin(), sor.end());
   }
   return ki;
