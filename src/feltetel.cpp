@@ -220,6 +220,17 @@ bool egyenlo(std::string_view a, std::string_view b) {
   return a == b;
 }
 
+// How two values sort as bytes (unsigned), a proper prefix first: below,
+// equal or above zero. Short values are compared without a library call.
+int sorrend(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  if (n > 16) return a.compare(b);
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i])
+      return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
 }  // namespace
 
 bool Feltetel::teljesul(Muvelet muvelet, std::string_view bal, std::string_view jobb) {
@@ -229,13 +240,13 @@ bool Feltetel::teljesul(Muvelet muvelet, std::string_view bal, std::string_view 
     case Muvelet::NEQ:
       return !egyenlo(bal, jobb);
     case Muvelet::LTE:
-      return bal.compare(jobb) <= 0;
+      return sorrend(bal, jobb) <= 0;
     case Muvelet::GTE:
-      return bal.compare(jobb) >= 0;
+      return sorrend(bal, jobb) >= 0;
     case Muvelet::LT:
-      return bal.compare(jobb) < 0;
+      return sorrend(bal, jobb) < 0;
     default:
-      return bal.compare(jobb) > 0;
+      return sorrend(bal, jobb) > 0;
   }
 }
 

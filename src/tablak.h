@@ -79,7 +79,7 @@ class Kombinaciolista {
  public:
   explicit Kombinaciolista(std::size_t tenyezok) : k_(tenyezok) {}
   void hozzaad(const Sorszam* szamok) {
-    if (db_ % blokk == 0) blokkok_.push_back(std::make_unique<Sorszam[]>(blokk * k_));
+    if (db_ % blokk == 0) blokkok_.emplace_back(new Sorszam[blokk * k_]);  // not zeroed first
     std::copy(szamok, szamok + k_, &blokkok_.back()[(db_ % blokk) * k_]);
     ++db_;
   }
