@@ -8,43 +8,36 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string_view>
-#include <vector>
 
 class Kimenet {
  public:
-  explicit Kimenet(std::ostream& ki) : ki_(ki), puffer_(meret) {}
+  explicit Kimenet(std::ostream& ki) : ki_(ki), puffer_(new char[meret]) {}
   Kimenet(const Kimenet&) = delete;
   Kimenet& operator=(const Kimenet&) = delete;
   ~Kimenet() { kiurit(); }
 
   void ir(std::string_view s) {
-    if (s.size() > puffer_.size() - hossz_) {
+    if (s.size() > meret - hossz_) {
       kiurit();
-      if (s.size() > puffer_.size() / 2) {
+      if (s.size() > meret / 2) {
         ki_.write(s.data(), static_cast<std::streamsize>(s.size()));
         return;
       }
     }
-    masol(puffer_.data() + hossz_, s.data(), s.size());
+    masol(puffer_.get() + hossz_, s.data(), s.size());
     hossz_ += s.size();
   }
   void ir(char c) {
-    if (hossz_ == puffer_.size()) kiurit();
+    if (hossz_ == meret) kiurit();
     puffer_[hossz_++] = c;
   }
-  // Room for n bytes that the caller fills, then hands back with kesz(n).
-  // Only for pieces that fit in the buffer.
-  char* hely(std::size_t n) {
-    if (n > puffer_.size() - hossz_) kiurit();
-    return puffer_.data() + hossz_;
-  }
-  void kesz(std::size_t n) { hossz_ += n; }
   static constexpr std::size_t meret = std::size_t{1} << 20;
 
   void kiurit() {
-    ki_.write(puffer_.data(), static_cast<std::streamsize>(hossz_));
+    ki_.write(puffer_.get(), static_cast<std::streamsize>(hossz_));
     hossz_ = 0;
   }
 
@@ -76,6 +69,6 @@ class Kimenet {
   }
 
   std::ostream& ki_;
-  std::vector<char> puffer_;
+  std::unique_ptr<char[]> puffer_;  // not filled first
   std::size_t hossz_ = 0;
 };

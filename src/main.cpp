@@ -59,10 +59,7 @@ int func(const std::filesystem::path& be_nev, const std::filesystem::path& ki_ne
     konzolra(uzenet::output_hiba);
     return 2;
   }
-  std::ofstream ki;
-  static char puffer[1 << 20];
-  ki.rdbuf()->pubsetbuf(puffer, sizeof puffer);
-  ki.open(ki_nev, std::ios::binary | std::ios::trunc);
+  std::ofstream ki(ki_nev, std::ios::binary | std::ios::trunc);
   if (!ki) {
     konzolra(uzenet::output_hiba);
     return 2;

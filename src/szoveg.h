@@ -1,6 +1,7 @@
 // szoveg.h — small text helpers shared by the expression and condition scanners.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -60,6 +61,37 @@ inline std::uint64_t szoveg_hash(std::string_view s) {
   }
   h = (h ^ w) * 0x94D049BB133111EBULL;
   return h ^ (h >> 29);
+}
+
+// One bit (the top bit of the byte) for every byte of `w` that equals the
+// byte repeated in `minta`, with no false hits.
+constexpr std::uint64_t egyezo_bajtok(std::uint64_t w, std::uint64_t minta) {
+  constexpr std::uint64_t also7 = 0x7F7F7F7F7F7F7F7FULL;
+  const std::uint64_t x = w ^ minta;
+  return ~(((x & also7) + also7) | x | also7);
+}
+
+// How many bytes `egyezo_bajtok` flagged: the flags, moved to the bottom bit
+// of their bytes, summed into the top byte by one multiplication.
+constexpr std::size_t jelzettek(std::uint64_t jelzok) {
+  return static_cast<std::size_t>(((jelzok >> 7) * 0x0101010101010101ULL) >> 56);
+}
+
+// The first byte `c` in [p, veg), or veg. Rows and cells are short, so eight
+// bytes are looked at in one step, without a library call.
+inline const char* bajtig(const char* p, const char* veg, char c) {
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::uint64_t minta = 0x0101010101010101ULL * static_cast<unsigned char>(c);
+    for (; veg - p >= 8; p += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      if (const std::uint64_t talalat = egyezo_bajtok(w, minta))
+        return p + std::countr_zero(talalat) / 8;
+    }
+  }
+  while (p < veg && *p != c)
+    ++p;
+  return p;
 }
 
 // The hash of names for the catalogue's maps, usable with any text type.

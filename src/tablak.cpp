@@ -22,20 +22,6 @@ std::string szokoz_nelkul(std::string_view s) {
   return ki;
 }
 
-// One bit (the top bit of the byte) for every byte of `w` that equals the
-// byte repeated in `minta`, with no false hits.
-constexpr std::uint64_t egyezo_bajtok(std::uint64_t w, std::uint64_t minta) {
-  constexpr std::uint64_t also7 = 0x7F7F7F7F7F7F7F7FULL;
-  const std::uint64_t x = w ^ minta;
-  return ~(((x & also7) + also7) | x | also7);
-}
-
-// How many bytes `egyezo_bajtok` flagged: the flags, moved to the bottom bit
-// of their bytes, summed into the top byte by one multiplication.
-constexpr std::size_t jelzettek(std::uint64_t jelzok) {
-  return static_cast<std::size_t>(((jelzok >> 7) * 0x0101010101010101ULL) >> 56);
-}
-
 // The number of rows of a body text (rows ended by "\n"); nothing when some
 // row holds fewer than `kell` commas. Bodies can be large, so eight bytes
 // are looked at in one step.
@@ -82,17 +68,15 @@ std::size_t hianyzo_vesszok(std::string_view sor, std::size_t kell) {
 }
 
 void sor_cellai(std::string_view sor, int oszlopszam, std::vector<std::string_view>& cellak) {
-  cellak.clear();
+  cellak.resize(static_cast<std::size_t>(oszlopszam));
   const char* p = sor.data();
   const char* const veg = p + sor.size();
-  for (int k = 1; k < oszlopszam; ++k) {
-    const char* eleje = p;
-    while (p < veg && *p != ',')
-      ++p;
-    cellak.emplace_back(eleje, static_cast<std::size_t>(p - eleje));
-    if (p < veg) ++p;
+  for (std::size_t k = 0; k + 1 < cellak.size(); ++k) {
+    const char* vesszo = bajtig(p, veg, ',');
+    cellak[k] = std::string_view(p, static_cast<std::size_t>(vesszo - p));
+    p = vesszo < veg ? vesszo + 1 : veg;
   }
-  cellak.emplace_back(p, static_cast<std::size_t>(veg - p));
+  cellak.back() = std::string_view(p, static_cast<std::size_t>(veg - p));
 }
 
 std::string Tabla_rek::fejlecsor() const {

@@ -310,7 +310,7 @@ void soronkent(const Tabla_rek& tabla, Teendo&& teendo) {
     const char* p = t->szoveg.data();
     const char* const veg = p + t->szoveg.size();
     while (p < veg) {
-      const char* sorveg = static_cast<const char*>(std::memchr(p, '\n', veg - p));
+      const char* sorveg = bajtig(p, veg, '\n');
       teendo(std::string_view(p, static_cast<std::size_t>(sorveg - p)));
       p = sorveg + 1;
     }
