@@ -118,11 +118,14 @@ Sorindex::Sorindex(const Tabla_rek& tabla) {
     lista_ = &l->sorok;
     return;
   }
-  szoveg_ = std::get<Tarolt>(tabla.sorok).szoveg;
-  kezdet_.reserve(tabla.sorok_szama() + 1);
-  kezdet_.push_back(0);
+  const Tarolt& t = std::get<Tarolt>(tabla.sorok);
+  szoveg_ = t.szoveg;
+  kezdet_ = &t.kezdet;
+  if (!t.kezdet.empty()) return;
+  t.kezdet.reserve(t.sorok + 1);
+  t.kezdet.push_back(0);
   soronkent(tabla, [&](std::string_view sor) {
-    kezdet_.push_back(static_cast<std::size_t>(sor.data() + sor.size() + 1 - szoveg_.data()));
+    t.kezdet.push_back(static_cast<std::size_t>(sor.data() + sor.size() + 1 - szoveg_.data()));
   });
 }
 
@@ -178,7 +181,7 @@ void folytonossa(Tabla_rek& tabla) {
   });
   auto tulaj = std::make_shared<const std::string>(std::move(szoveg));
   const std::string_view nezet = *tulaj;
-  tabla.sorok = Tarolt{std::move(tulaj), nezet, sorok};
+  tabla.sorok = Tarolt{std::move(tulaj), nezet, sorok, {}};
 }
 
 namespace {
@@ -254,7 +257,7 @@ void Tablaepito::torzs(std::string szoveg) {
 void Tablaepito::torzs(std::shared_ptr<const void> kozos, std::string_view szoveg) {
   if (szoveg != "\n" && szoveg.ends_with('\n')) {
     if (std::optional<std::size_t> sorok = egesz_sorok_szama(szoveg, tabla_->fejlec.size() - 1)) {
-      tabla_->sorok = Tarolt{std::move(kozos), szoveg, *sorok};
+      tabla_->sorok = Tarolt{std::move(kozos), szoveg, *sorok, {}};
       return;
     }
   }
@@ -266,7 +269,7 @@ std::unique_ptr<Tabla_rek> Tablaepito::kesz() {
       std::get<Tarolt>(tabla_->sorok).tulaj == nullptr) {
     auto tulaj = std::make_shared<const std::string>(std::move(szoveg_));
     const std::string_view nezet = *tulaj;
-    tabla_->sorok = Tarolt{std::move(tulaj), nezet, sorok_};
+    tabla_->sorok = Tarolt{std::move(tulaj), nezet, sorok_, {}};
   }
   return std::move(tabla_);
 }

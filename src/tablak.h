@@ -56,6 +56,9 @@ struct Tarolt {
   std::shared_ptr<const void> tulaj;  // the text's owner: the table itself, or the script
   std::string_view szoveg;            // the rows, each followed by "\n"
   std::size_t sorok = 0;
+  // Where each row starts, then the end of the text: noted the first time
+  // the rows are read by number (Sorindex), and kept.
+  mutable std::vector<std::size_t> kezdet;
 };
 
 struct Lista {
@@ -117,21 +120,21 @@ struct Tabla_rek {
 };
 
 // The rows of a contiguous table by number, each row text followed in
-// memory by its "\n". A listed table is read through its own list; for a
-// stored table only where each row starts is noted.
+// memory by its "\n": a listed table's own list, or where each row of a
+// stored table starts.
 class Sorindex {
  public:
   explicit Sorindex(const Tabla_rek& tabla);
-  std::size_t size() const { return lista_ != nullptr ? lista_->size() : kezdet_.size() - 1; }
+  std::size_t size() const { return lista_ != nullptr ? lista_->size() : kezdet_->size() - 1; }
   std::string_view operator[](std::size_t i) const {
     if (lista_ != nullptr) return (*lista_)[i];
-    return szoveg_.substr(kezdet_[i], kezdet_[i + 1] - kezdet_[i] - 1);
+    return szoveg_.substr((*kezdet_)[i], (*kezdet_)[i + 1] - (*kezdet_)[i] - 1);
   }
 
  private:
   const std::vector<std::string_view>* lista_ = nullptr;
   std::string_view szoveg_;
-  std::vector<std::size_t> kezdet_;  // where each row starts, then the end of the text
+  const std::vector<std::size_t>* kezdet_ = nullptr;
 };
 
 // Calls teendo(row text) for every row of a contiguous table, in order.
