@@ -12,6 +12,8 @@
 #include <ostream>
 #include <string_view>
 
+#include "nev.h"
+
 class Kimenet {
  public:
   explicit Kimenet(std::ostream& ki) : ki_(ki), puffer_(new char[meret]) {}
@@ -29,6 +31,9 @@ class Kimenet {
     }
     masol(puffer_.get() + hossz_, s.data(), s.size());
     hossz_ += s.size();
+  }
+  void ir(const Nev& nev) {
+    nev.darabonkent([this](std::string_view darab) { ir(darab); });
   }
   void ir(char c) {
     if (hossz_ == meret) kiurit();

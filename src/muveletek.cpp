@@ -24,11 +24,23 @@
 
 namespace {
 
-std::string osszefuz(std::string_view a, std::string_view b, std::string_view c = {}) {
+std::string osszefuz(std::string_view a, std::string_view b, std::string_view c) {
   std::string ki;
   ki.reserve(a.size() + b.size() + c.size());
   ((ki += a) += b) += c;
   return ki;
+}
+
+// The fixed starts of result names and messages, made once and shared by
+// every name that starts with them.
+struct Elotagok {
+  Nev unio{"unio"}, kivon{"kivon"}, szoroz{"szoroz"}, vetit{"vetit"}, kivalasztas{"kivalasztas"};
+  Nev nincs_tabla{uzenet::nincs_tabla}, nincs_attributum{uzenet::nincs_attributum},
+      hibas_feltetel{uzenet::hibas_feltetel};
+};
+const Elotagok& elotagok() {
+  static const Elotagok e;
+  return e;
 }
 
 // The distinct row texts of a table: an open-addressing table in which
@@ -125,32 +137,37 @@ std::vector<char> bennevan(const Sorindex& keresett, const Sorindex& miben) {
 
 }  // namespace
 
-bool Tablak::ujrahasznal(const std::string& eredmeny) {
-  if (!Vane_Tabla(eredmeny)) return false;
+// An existing table of the result's name is the result. The name is then
+// delivered as the table bears it: the same bytes, and a later name composed
+// of it shares its parts with the table's.
+bool Tablak::ujrahasznal(Nev& eredmeny) {
+  const Tabla_rek* tabla = keres(eredmeny);
+  if (tabla == nullptr) return false;
+  eredmeny = tabla->nev;
   Sikeres(eredmeny);
   return true;
 }
 
-Tabla_rek* Tablak::operandus(const std::string& nev, const std::string& eredmeny) {
-  if (const std::string* hiba = Hiba(nev)) {
+Tabla_rek* Tablak::operandus(const Nev& nev, const Nev& eredmeny) {
+  if (const Nev* hiba = Hiba(nev)) {
     Hibas(eredmeny, *hiba);
     return nullptr;
   }
   Tabla_rek* tabla = keres(nev);
-  if (tabla == nullptr) Hibas(eredmeny, osszefuz(uzenet::nincs_tabla, nev));
+  if (tabla == nullptr) Hibas(eredmeny, Nev::osszetett({elotagok().nincs_tabla, nev}));
   return tabla;
 }
 
 // The common start of every operator that builds a table: the result name,
 // reuse of an existing table of that name, the lookup of the first table
 // operand. Null when there is nothing to build.
-Tabla_rek* Tablak::kezdes(std::string nev, const std::string& tabla, std::string& eredmeny) {
+Tabla_rek* Tablak::kezdes(Nev nev, const Nev& tabla, Nev& eredmeny) {
   eredmeny = std::move(nev);
   if (ujrahasznal(eredmeny)) return nullptr;
   return operandus(tabla, eredmeny);
 }
 
-void Tablak::felvesz_eredmeny(std::unique_ptr<Tabla_rek> tabla, const std::string& eredmeny) {
+void Tablak::felvesz_eredmeny(std::unique_ptr<Tabla_rek> tabla, const Nev& eredmeny) {
   Felvesz(std::move(tabla));
   Sikeres(eredmeny);
 }
@@ -158,8 +175,8 @@ void Tablak::felvesz_eredmeny(std::unique_ptr<Tabla_rek> tabla, const std::strin
 // The first operand's rows, then those rows of the second that the first
 // lacks, under the first operand's attributes. Rows are compared as whole
 // texts, so a product or a table of combinations is stored first.
-void Tablak::Unio(const std::string& a, const std::string& b, std::string& eredmeny) {
-  Tabla_rek* ta = kezdes(osszefuz("unio", a, b), a, eredmeny);
+void Tablak::Unio(const Nev& a, const Nev& b, Nev& eredmeny) {
+  Tabla_rek* ta = kezdes(Nev::osszetett({elotagok().unio, a, b}), a, eredmeny);
   if (ta == nullptr) return;
   Tabla_rek* tb = operandus(b, eredmeny);
   if (tb == nullptr) return;
@@ -179,8 +196,8 @@ void Tablak::Unio(const std::string& a, const std::string& b, std::string& eredm
 
 // The first operand's rows that the second lacks; stored first, as for the
 // union.
-void Tablak::Kivon(const std::string& a, const std::string& b, std::string& eredmeny) {
-  Tabla_rek* ta = kezdes(osszefuz("kivon", a, b), a, eredmeny);
+void Tablak::Kivon(const Nev& a, const Nev& b, Nev& eredmeny) {
+  Tabla_rek* ta = kezdes(Nev::osszetett({elotagok().kivon, a, b}), a, eredmeny);
   if (ta == nullptr) return;
   Tabla_rek* tb = operandus(b, eredmeny);
   if (tb == nullptr) return;
@@ -212,8 +229,8 @@ void tenyezonek(Tabla_rek& tabla) {
 // Every row of the first operand joined with every row of the second. The
 // rows are not built: they are produced from the operands whenever the
 // product is read.
-void Tablak::Szoroz(const std::string& a, const std::string& b, std::string& eredmeny) {
-  Tabla_rek* ta = kezdes(osszefuz("szoroz", a, b), a, eredmeny);
+void Tablak::Szoroz(const Nev& a, const Nev& b, Nev& eredmeny) {
+  Tabla_rek* ta = kezdes(Nev::osszetett({elotagok().szoroz, a, b}), a, eredmeny);
   if (ta == nullptr) return;
   Tabla_rek* tb = operandus(b, eredmeny);
   if (tb == nullptr) return;
@@ -227,17 +244,18 @@ void Tablak::Szoroz(const std::string& a, const std::string& b, std::string& ere
 
 // For each name of the list, in list order, the cell of the first column
 // that bears it. An empty list or name, or one that no column bears, fails.
-void Tablak::Vetit(const std::string& tabla, const std::string& lista, std::string& eredmeny) {
-  const Tabla_rek* t = kezdes(osszefuz("vetit", tabla, lista), tabla, eredmeny);
+void Tablak::Vetit(const Nev& tabla, const Nev& lista_nev, Nev& eredmeny) {
+  const Tabla_rek* t = kezdes(Nev::osszetett({elotagok().vetit, tabla, lista_nev}), tabla, eredmeny);
   if (t == nullptr) return;
 
+  const std::string lista = lista_nev.szoveg();
   std::vector<std::size_t> oszlopok;
   for (std::string_view maradek = lista;;) {
     const std::size_t vesszo = maradek.find(',');
     const std::string_view nev = maradek.substr(0, vesszo);
     auto oszlop = std::find(t->fejlec.begin(), t->fejlec.end(), nev);
     if (nev.empty() || oszlop == t->fejlec.end()) {
-      Hibas(eredmeny, osszefuz(uzenet::nincs_attributum, nev));
+      Hibas(eredmeny, Nev::osszetett({elotagok().nincs_attributum, Nev(nev)}));
       return;
     }
     oszlopok.push_back(static_cast<std::size_t>(oszlop - t->fejlec.begin()));
@@ -263,11 +281,11 @@ void Tablak::Vetit(const std::string& tabla, const std::string& lista, std::stri
 // Gives a table a new name and new attribute names in place. The argument
 // is the new name, then the attribute names between "(" and ")": each but
 // the last runs to the next ",", the last to the ")".
-void Tablak::Atnevez(const std::string& tabla, const std::string& uj_fejlec,
-                     std::string& eredmeny) {
-  const std::string_view arg = uj_fejlec;
+void Tablak::Atnevez(const Nev& tabla, const Nev& uj_fejlec, Nev& eredmeny) {
+  const std::string szoveg = uj_fejlec.szoveg();
+  const std::string_view arg = szoveg;
   const std::size_t nyito = arg.find('(');
-  eredmeny = arg.substr(0, nyito);
+  eredmeny = nyito == std::string_view::npos ? uj_fejlec : Nev(arg.substr(0, nyito));
   Tabla_rek* t = operandus(tabla, eredmeny);
   if (t == nullptr) return;
 
@@ -284,23 +302,34 @@ void Tablak::Atnevez(const std::string& tabla, const std::string& uj_fejlec,
   Sikeres(eredmeny);
 }
 
+namespace {
+
+// The condition as the selection's name carries it: "[" and "]" for its
+// parentheses.
+Nev szogletes(const Nev& feltetel) {
+  if (!feltetel.zarojeles()) return feltetel;
+  std::string nevben = feltetel.szoveg();
+  for (char& c : nevben) {
+    if (c == '(') c = '[';
+    if (c == ')') c = ']';
+  }
+  return Nev(nevben);
+}
+
+}  // namespace
+
 // The rows for which the condition holds. The result name carries the
 // condition with "[" and "]" for its parentheses, so that the name holds no
 // parenthesis of its own. The rows of a contiguous table are listed where
 // they lie; over a product or a table of combinations the selection is a
 // join, and keeps the combinations it chose.
-void Tablak::Kivalaszt(const std::string& tabla, const std::string& feltetel,
-                       std::string& eredmeny) {
-  std::string nevben = feltetel;
-  for (char& c : nevben) {
-    if (c == '(') c = '[';
-    if (c == ')') c = ']';
-  }
-  Tabla_rek* t = kezdes(osszefuz("kivalasztas", tabla, nevben), tabla, eredmeny);
+void Tablak::Kivalaszt(const Nev& tabla, const Nev& feltetel, Nev& eredmeny) {
+  Tabla_rek* t = kezdes(Nev::osszetett({elotagok().kivalasztas, tabla, szogletes(feltetel)}), tabla,
+                        eredmeny);
   if (t == nullptr) return;
-  std::optional<Feltetel> f = Feltetel::terv(feltetel_forditas(feltetel), *t);
+  std::optional<Feltetel> f = Feltetel::terv(feltetel_forditas(feltetel.szoveg()), *t);
   if (!f) {
-    Hibas(eredmeny, osszefuz(uzenet::hibas_feltetel, feltetel));
+    Hibas(eredmeny, Nev::osszetett({elotagok().hibas_feltetel, feltetel}));
     return;
   }
 

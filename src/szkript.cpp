@@ -79,15 +79,18 @@ void blokk_vege(Tablak& tablak, Fuggo_blokk& blokk, const std::shared_ptr<const 
 
 struct Kulcsszo {
   std::string_view elotag;  // recognised by its first four letters
-  const char* kod;
-  std::size_t atlep;  // the whole word and its "("
+  std::size_t atlep;        // the whole word and its "("
 };
-constexpr std::array<Kulcsszo, 6> kulcsszavak = {{{"unio", "10", 6},
-                                                  {"minu", "11", 6},
-                                                  {"prod", "12", 8},
-                                                  {"proj", "13", 8},
-                                                  {"sele", "14", 7},
-                                                  {"rena", "15", 7}}};
+// The keywords in the order of their operator codes "10" to "15".
+constexpr std::array<Kulcsszo, 6> kulcsszavak = {
+    {{"unio", 6}, {"minu", 6}, {"prod", 8}, {"proj", 8}, {"sele", 7}, {"rena", 7}}};
+
+// The operator code of a keyword, as it goes on the stack.
+const Nev& kodja(const Kulcsszo& k) {
+  static const std::array<Nev, 6> kodok = {Nev("10"), Nev("11"), Nev("12"),
+                                          Nev("13"), Nev("14"), Nev("15")};
+  return kodok[static_cast<std::size_t>(&k - kulcsszavak.data())];
+}
 
 const Kulcsszo* kulcsszo(std::string_view sor, std::size_t p) {
   if (sor.size() - p < 4) return nullptr;
@@ -97,7 +100,7 @@ const Kulcsszo* kulcsszo(std::string_view sor, std::size_t p) {
   return nullptr;
 }
 
-using Muvelet = void (Tablak::*)(const std::string&, const std::string&, std::string&);
+using Muvelet = void (Tablak::*)(const Nev&, const Nev&, Nev&);
 constexpr std::array<Muvelet, 6> muveletek = {&Tablak::Unio,  &Tablak::Kivon,     &Tablak::Szoroz,
                                               &Tablak::Vetit, &Tablak::Kivalaszt, &Tablak::Atnevez};
 
@@ -132,7 +135,7 @@ void futtat(Szkript szkript, std::ostream& kimenet, const Eredmeny_figyelo& figy
 
   for (std::string& sor : kifejezesek) {
     // elemez consumes its line; with an observer it gets a copy instead.
-    const std::string eredmeny = figyelo ? elemez(tablak, sor) : elemez(tablak, std::move(sor));
+    const Nev eredmeny = figyelo ? elemez(tablak, sor) : elemez(tablak, std::move(sor));
     if (figyelo) {
       ki.kiurit();  // the observer sees the stream where this result begins
       figyelo(sor, tablak, eredmeny);
@@ -146,7 +149,7 @@ void futtat(Szkript szkript, std::ostream& kimenet, const Eredmeny_figyelo& figy
 // operand up to its closing ")" is a second operand, inner parentheses
 // included; every ")" reduces the innermost operator, and the scan ends at
 // the ")" after which the stack holds the result alone.
-std::string elemez(Tablak& tablak, std::string sor) {
+Nev elemez(Tablak& tablak, std::string sor) {
   tablak.Uj_sor();
   std::erase(sor, ' ');
   Verem verem;
@@ -154,7 +157,7 @@ std::string elemez(Tablak& tablak, std::string sor) {
   std::size_t p = 0;
   while (p < sor.size()) {
     if (const Kulcsszo* k = kulcsszo(sor, p)) {
-      verem.Push(k->kod, true);
+      verem.Push(kodja(*k), true);
       volt_kulcsszo = true;
       p += k->atlep;
     } else if (sor[p] == ')') {
@@ -166,18 +169,19 @@ std::string elemez(Tablak& tablak, std::string sor) {
     } else if (verem.Top_op()) {
       const std::size_t vesszo = sor.find(',', p);
       if (vesszo == std::string::npos) break;  // nothing can follow this operand
-      verem.Push(sor.substr(p, vesszo - p), false);
+      verem.Push(Nev(std::string_view(sor).substr(p, vesszo - p)), false);
       p = vesszo + 1;
     } else {
       const std::size_t vege = zaro_zarojel(sor, p);
-      verem.Push(sor.substr(p, vege - p), false);
+      verem.Push(Nev(std::string_view(sor).substr(p, vege - p)), false);
       p = vege;
     }
   }
   // No result. A line without any keyword names a table; any other line is
   // a broken expression, and delivers itself marked with that message.
-  if (volt_kulcsszo) tablak.Hibas(sor, std::string(uzenet::hibas_kifejezes) + sor);
-  return sor;
+  const Nev nev(sor);
+  if (volt_kulcsszo) tablak.Hibas(nev, Nev(std::string(uzenet::hibas_kifejezes) + sor));
+  return nev;
 }
 
 namespace {
@@ -189,39 +193,42 @@ namespace {
 // "\n": one that holds a "\n" of its own (the name of an earlier result with
 // three or more operands) gives only its part before the "\n", and the rest
 // leads the first argument.
-std::pair<std::string, std::string> argumentumok(std::vector<std::string>& operandusok) {
+std::pair<Nev, Nev> argumentumok(const std::vector<Nev>& operandusok) {
   if (operandusok.empty()) return {};
-  std::string masodik = std::move(operandusok.front());
-  std::vector<std::string_view> alsok;
-  const std::size_t sorveg = masodik.find('\n');
-  if (sorveg != std::string::npos) alsok.push_back(std::string_view(masodik).substr(sorveg + 1));
-  for (std::size_t i = 1; i < operandusok.size(); ++i)
-    alsok.push_back(operandusok[i]);
-  std::string elso;
-  for (std::size_t i = 0; i < alsok.size(); ++i) {
-    if (i > 0) elso += '\n';
-    elso += alsok[i];
+  Nev masodik = operandusok.front();
+  std::vector<Nev> alsok;
+  if (const std::size_t sorveg = masodik.elso_sorveg(); sorveg != std::string_view::npos) {
+    const std::string szoveg = masodik.szoveg();
+    alsok.emplace_back(std::string_view(szoveg).substr(sorveg + 1));
+    masodik = Nev(std::string_view(szoveg).substr(0, sorveg));
   }
-  if (sorveg != std::string::npos) masodik.resize(sorveg);
-  return {std::move(elso), std::move(masodik)};
+  alsok.insert(alsok.end(), operandusok.begin() + 1, operandusok.end());
+  static const Nev sorveg_nev("\n");
+  std::vector<Nev> reszek;
+  for (const Nev& also : alsok) {
+    if (!reszek.empty()) reszek.push_back(sorveg_nev);
+    reszek.push_back(also);
+  }
+  return {Nev::osszetett(reszek), std::move(masodik)};
 }
 
 }  // namespace
 
 void vegrehajt(Tablak& tablak, Verem& verem) {
-  std::vector<std::string> operandusok;  // the topmost first
-  std::string szoveg;
+  std::vector<Nev> operandusok;  // the topmost first
+  Nev szoveg;
   bool op = false;
   while (!verem.Urese() && !verem.Top_op()) {
     verem.Pop(szoveg, op);
     operandusok.push_back(std::move(szoveg));
   }
-  std::string kod;
-  verem.Pop(kod, op);
+  Nev kod_nev;
+  verem.Pop(kod_nev, op);
+  const std::string kod = kod_nev.szoveg();
   if (kod.size() != 2 || kod[0] != '1' || kod[1] < '0' || kod[1] > '5') return;
 
   auto [elso, masodik] = argumentumok(operandusok);
-  std::string eredmeny;
+  Nev eredmeny;
   (tablak.*muveletek[static_cast<std::size_t>(kod[1] - '0')])(elso, masodik, eredmeny);
   verem.Push(std::move(eredmeny), false);
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "nev.h"
+
 class Tablak;
 class Verem;
 
@@ -42,7 +44,7 @@ class Szkript {
 // Told about every expression line just before its result is written: the
 // line, the catalogue, and the name the line's result was delivered under.
 using Eredmeny_figyelo =
-    std::function<void(std::string_view sor, const Tablak& tablak, std::string_view eredmeny)>;
+    std::function<void(std::string_view sor, const Tablak& tablak, const Nev& eredmeny)>;
 
 // Runs a whole script held in memory, writing the output file's text to `ki`.
 void futtat(Szkript szkript, std::ostream& ki, const Eredmeny_figyelo& figyelo = {});
@@ -54,7 +56,7 @@ inline void futtat(std::string_view szkript, std::ostream& ki,
 // Evaluates one expression line against the catalogue and returns the name
 // of its result. The failure marks of the line stay in the catalogue until
 // the next line, for the driver to render.
-std::string elemez(Tablak& tablak, std::string sor);
+Nev elemez(Tablak& tablak, std::string sor);
 
 // Applies the innermost pending operator: takes the operands above the
 // topmost operator code and the code itself off the stack, calls the

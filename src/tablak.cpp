@@ -212,12 +212,12 @@ Fejlec fejlec_bontas(std::string_view szoveg) {
   const std::size_t nyito = szoveg.find('(');
   std::string_view lista = nyito == std::string_view::npos ? szoveg : szoveg.substr(nyito + 1);
   if (zarojellel_zarul) lista.remove_suffix(1);
-  return {szokoz_nelkul(szoveg.substr(0, nyito)), attributumok_bontasa(lista)};
+  return {Nev(szokoz_nelkul(szoveg.substr(0, nyito))), attributumok_bontasa(lista)};
 }
 
-Fejlec fejlec_bontas(std::string nev, std::string_view attributumok) {
-  if (nev.find('(') != std::string::npos || nev.find(' ') != std::string::npos)
-    return fejlec_bontas(nev + "(" + std::string(attributumok) + ")");
+Fejlec fejlec_bontas(Nev nev, std::string_view attributumok) {
+  if (nev.zarojeles() || nev.szokozos())
+    return fejlec_bontas(nev.szoveg() + "(" + std::string(attributumok) + ")");
   return {std::move(nev), attributumok_bontasa(attributumok)};
 }
 
@@ -347,7 +347,7 @@ void Tablak::uj_kulcs(Nevmutato::iterator it) {
   nevek_.insert(std::move(csomopont));
 }
 
-Tabla_rek* Tablak::keres(std::string_view nev) const {
+Tabla_rek* Tablak::keres(const Nev& nev) const {
   auto it = nevek_.find(nev);
   return it == nevek_.end() ? nullptr : *it->second.begin();
 }
@@ -372,7 +372,7 @@ std::string Tablak::ertek(const Tabla_rek* tabla, std::size_t r, std::string_vie
   return std::string(cellak[k]);
 }
 
-std::string Tablak::Tabla_toString(std::string_view nev) const {
+std::string Tablak::Tabla_toString(const Nev& nev) const {
   std::ostringstream ki;
   {
     Kimenet kimenet(ki);
@@ -413,7 +413,7 @@ void kombinaciok_kiir(const Tabla_rek& tabla, Kimenet& ki) {
 
 }  // namespace
 
-void Tablak::Tabla_kiir(std::string_view nev, Kimenet& ki) const {
+void Tablak::Tabla_kiir(const Nev& nev, Kimenet& ki) const {
   const Tabla_rek* tabla = Tabla_mut(nev);
   if (tabla == nullptr) {
     ki.ir(uzenet::nincs_tabla);
@@ -434,8 +434,8 @@ void Tablak::Tabla_kiir(std::string_view nev, Kimenet& ki) const {
   }
 }
 
-void Tablak::Eredmeny_kiir(std::string_view nev, Kimenet& ki) const {
-  if (const std::string* hiba = Hiba(nev)) {
+void Tablak::Eredmeny_kiir(const Nev& nev, Kimenet& ki) const {
+  if (const Nev* hiba = Hiba(nev)) {
     ki.ir(*hiba);
     ki.ir('\n');
   } else {
@@ -443,15 +443,15 @@ void Tablak::Eredmeny_kiir(std::string_view nev, Kimenet& ki) const {
   }
 }
 
-void Tablak::Hibas(const std::string& nev, std::string uzenet) {
+void Tablak::Hibas(const Nev& nev, Nev uzenet) {
   hibak_[nev] = std::move(uzenet);
 }
 
-void Tablak::Sikeres(const std::string& nev) {
+void Tablak::Sikeres(const Nev& nev) {
   if (!hibak_.empty()) hibak_.erase(nev);
 }
 
-const std::string* Tablak::Hiba(std::string_view nev) const {
+const Nev* Tablak::Hiba(const Nev& nev) const {
   if (hibak_.empty()) return nullptr;
   auto it = hibak_.find(nev);
   return it == hibak_.end() ? nullptr : &it->second;

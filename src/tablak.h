@@ -47,6 +47,7 @@
 #include <variant>
 #include <vector>
 
+#include "nev.h"
 #include "szoveg.h"
 
 class Kimenet;
@@ -103,7 +104,7 @@ struct Kapcsolt {
 };
 
 struct Tabla_rek {
-  std::string nev;
+  Nev nev;
   std::vector<std::string> fejlec;  // row 0: the attribute names
   std::variant<Tarolt, Lista, Szorzat, Kapcsolt> sorok;
   std::size_t sorrend = 0;  // position in the catalogue: earlier tables win lookups
@@ -169,13 +170,13 @@ int oszlop_vagy_utolso(const Tabla_rek& tabla, std::string_view nev);
 
 // A table's name and attribute names, cut from its header text.
 struct Fejlec {
-  std::string nev;
+  Nev nev;
   std::vector<std::string> attributumok;
 };
 Fejlec fejlec_bontas(std::string_view fejlec_szoveg);
 // The same for the header text "nev(attributumok)" that the operators
 // compose, without composing it when the name leaves nothing to cut.
-Fejlec fejlec_bontas(std::string nev, std::string_view attributumok);
+Fejlec fejlec_bontas(Nev nev, std::string_view attributumok);
 
 // A table with this name and these attributes, and no rows yet.
 std::unique_ptr<Tabla_rek> uj_tabla(Fejlec fejlec);
@@ -245,9 +246,9 @@ class Tablak {
   void Ujtabla(std::shared_ptr<const void> szkript, std::string_view torzs,
                std::string_view fejlec);
 
-  bool Vane_Tabla(std::string_view nev) const { return Tabla_mut(nev) != nullptr; }
+  bool Vane_Tabla(const Nev& nev) const { return Tabla_mut(nev) != nullptr; }
   // The first table in catalogue order that bears exactly this name, or null.
-  const Tabla_rek* Tabla_mut(std::string_view nev) const { return keres(nev); }
+  const Tabla_rek* Tabla_mut(const Nev& nev) const { return keres(nev); }
   // Row r of a table (0: the attribute names). Reads the rows up to r.
   std::string Sora(const Tabla_rek* tabla, std::size_t r) const;
   // The value of a condition operand in row r: a literal (first character
@@ -255,26 +256,26 @@ class Tablak {
   // one that names none gives the last column's cell.
   std::string ertek(const Tabla_rek* tabla, std::size_t r, std::string_view operandus) const;
 
-  std::string Tabla_toString(std::string_view nev) const;
-  void Tabla_kiir(std::string_view nev, Kimenet& ki) const;
+  std::string Tabla_toString(const Nev& nev) const;
+  void Tabla_kiir(const Nev& nev, Kimenet& ki) const;
   // What an expression line that delivered `nev` writes: the message of a
   // failure in that line, or the table's rendering.
-  void Eredmeny_kiir(std::string_view nev, Kimenet& ki) const;
+  void Eredmeny_kiir(const Nev& nev, Kimenet& ki) const;
 
   // The relational operators. Each stores its result name in `eredmeny`.
-  void Unio(const std::string& a, const std::string& b, std::string& eredmeny);
-  void Kivon(const std::string& a, const std::string& b, std::string& eredmeny);
-  void Szoroz(const std::string& a, const std::string& b, std::string& eredmeny);
-  void Vetit(const std::string& tabla, const std::string& lista, std::string& eredmeny);
-  void Atnevez(const std::string& tabla, const std::string& uj_fejlec, std::string& eredmeny);
-  void Kivalaszt(const std::string& tabla, const std::string& feltetel, std::string& eredmeny);
+  void Unio(const Nev& a, const Nev& b, Nev& eredmeny);
+  void Kivon(const Nev& a, const Nev& b, Nev& eredmeny);
+  void Szoroz(const Nev& a, const Nev& b, Nev& eredmeny);
+  void Vetit(const Nev& tabla, const Nev& lista, Nev& eredmeny);
+  void Atnevez(const Nev& tabla, const Nev& uj_fejlec, Nev& eredmeny);
+  void Kivalaszt(const Nev& tabla, const Nev& feltetel, Nev& eredmeny);
 
   // Failure marks of the expression line being evaluated. A failed operator
   // still delivers its result name; the mark tells why it holds no table.
   void Uj_sor() { hibak_ = {}; }  // a fresh map: clearing costs as much as the largest it ever was
-  void Hibas(const std::string& nev, std::string uzenet);
-  void Sikeres(const std::string& nev);
-  const std::string* Hiba(std::string_view nev) const;
+  void Hibas(const Nev& nev, Nev uzenet);
+  void Sikeres(const Nev& nev);
+  const Nev* Hiba(const Nev& nev) const;
 
  private:
   struct Sorrend_szerint {
@@ -282,24 +283,23 @@ class Tablak {
       return a->sorrend < b->sorrend;
     }
   };
-  using Nevmutato =
-      std::unordered_map<std::string_view, std::set<Tabla_rek*, Sorrend_szerint>, Szoveg_hash>;
+  using Nevmutato = std::unordered_map<Nev, std::set<Tabla_rek*, Sorrend_szerint>, Nev_hash>;
 
   void Felvesz(std::unique_ptr<Tabla_rek> tabla);
-  Tabla_rek* keres(std::string_view nev) const;
-  bool ujrahasznal(const std::string& eredmeny);
-  Tabla_rek* kezdes(std::string nev, const std::string& tabla, std::string& eredmeny);
-  Tabla_rek* operandus(const std::string& nev, const std::string& eredmeny);
-  void felvesz_eredmeny(std::unique_ptr<Tabla_rek> tabla, const std::string& eredmeny);
+  Tabla_rek* keres(const Nev& nev) const;
+  bool ujrahasznal(Nev& eredmeny);
+  Tabla_rek* kezdes(Nev nev, const Nev& tabla, Nev& eredmeny);
+  Tabla_rek* operandus(const Nev& nev, const Nev& eredmeny);
+  void felvesz_eredmeny(std::unique_ptr<Tabla_rek> tabla, const Nev& eredmeny);
   void kulcs_be(Tabla_rek* tabla);
   void kulcs_ki(Tabla_rek* tabla);
   void uj_kulcs(Nevmutato::iterator it);
 
   std::vector<std::unique_ptr<Tabla_rek>> tablak_;
-  // Every name to the tables that bear it, in catalogue order. A key views
-  // the name of the first of its tables.
+  // Every name to the tables that bear it, in catalogue order. A key is the
+  // name of the first of its tables.
   Nevmutato nevek_;
-  std::unordered_map<std::string, std::string, Szoveg_hash, std::equal_to<>> hibak_;
+  std::unordered_map<Nev, Nev, Nev_hash> hibak_;  // a failed name to its message
 };
 
 // Turns a product or a table of combinations into a stored table with the

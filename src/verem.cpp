@@ -21,13 +21,13 @@ Verem::~Verem() {
   alja = nullptr;
 }
 
-void Verem::Push(std::string szoveg, bool op) {
+void Verem::Push(Nev szoveg, bool op) {
   Elem* uj = new Elem{op, std::move(szoveg), teteje};
   if (Urese()) alja = uj;
   teteje = uj;
 }
 
-void Verem::Pop(std::string& szoveg, bool& op) {
+void Verem::Pop(Nev& szoveg, bool& op) {
   if (Urese()) return;
   Elem* le = teteje;
   szoveg = std::move(le->adat);
@@ -36,8 +36,8 @@ void Verem::Pop(std::string& szoveg, bool& op) {
   delete le;
 }
 
-std::string Verem::Top() const {
-  return Urese() ? std::string("bajvan") : teteje->adat;
+Nev Verem::Top() const {
+  return Urese() ? Nev("bajvan") : teteje->adat;
 }
 
 bool Verem::Top_op() const {

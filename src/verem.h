@@ -5,12 +5,12 @@
 // operand texts (flag clear) onto it; the reducer takes them off again.
 #pragma once
 
-#include <string>
+#include "nev.h"
 
 // One stack element. Created and freed only by Verem.
 struct Elem {
   bool op = false;      // true when the element is an operator code
-  std::string adat;     // the element's text
+  Nev adat;             // the element's text
   Elem* kov = nullptr;  // the element below this one; null for the bottom one
 };
 
@@ -21,12 +21,12 @@ class Verem {
   Verem& operator=(const Verem&) = delete;
   ~Verem();
 
-  void Push(std::string szoveg, bool op);
+  void Push(Nev szoveg, bool op);
   // Hands out the top element's text and flag and removes it; on an empty
   // stack does nothing and leaves both arguments as they were.
-  void Pop(std::string& szoveg, bool& op);
+  void Pop(Nev& szoveg, bool& op);
   // The top element's text, or "bajvan" when the stack is empty.
-  std::string Top() const;
+  Nev Top() const;
   // The top element's operator flag; false when the stack is empty.
   bool Top_op() const;
   bool Urese() const { return teteje == nullptr; }

@@ -133,11 +133,12 @@ TEST(Feltetel, DeepConditionsNeedNoRecursion) {
 std::optional<bool> veremmel(Verem v, const Tablak& tablak, const Tabla_rek* t, std::size_t r) {
   for (;;) {
     std::vector<std::string> operandusok, logikaiak;  // in the order gathered
-    std::string adat;
+    Nev elem;
     bool op = false;
     while (!v.Top_op()) {
       if (v.Urese()) return std::nullopt;
-      v.Pop(adat, op);
+      v.Pop(elem, op);
+      const std::string adat = elem.szoveg();
       if (adat[0] != '1') {
         operandusok.push_back(adat);
         continue;
@@ -147,12 +148,13 @@ std::optional<bool> veremmel(Verem v, const Tablak& tablak, const Tabla_rek* t, 
         if (adat.find('\n', i) == std::string::npos) break;
       }
     }
-    v.Pop(adat, op);
+    v.Pop(elem, op);
+    const std::string adat = elem.szoveg();
     auto visszatesz = [&](std::size_t tol) {
-      std::string elem;
+      std::string visszatett;
       for (std::size_t i = tol; i < logikaiak.size(); ++i)
-        elem += (i > tol ? "\n" : "") + logikaiak[i];
-      if (!elem.empty()) v.Push(elem, false);
+        visszatett += (i > tol ? "\n" : "") + logikaiak[i];
+      if (!visszatett.empty()) v.Push(Nev(visszatett), false);
     };
     bool eredmeny = false;
     const char k = adat[0];
@@ -238,7 +240,7 @@ TEST(Feltetel, SelectionAgreesWithRowByRowReduction) {
     const Elemek elemek = feltetel_forditas(feltetel);
     Verem leforditva;
     for (const Feltetel_elem& e : elemek)
-      leforditva.Push(e.adat, e.op);
+      leforditva.Push(Nev(e.adat), e.op);
 
     std::optional<Feltetel> terv = Feltetel::terv(elemek, *t);
     for (std::size_t r = 1; r <= sorok.size(); ++r) {

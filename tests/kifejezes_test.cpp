@@ -16,7 +16,7 @@ namespace {
 std::string lepes_utan(Verem& verem) {
   Tablak tablak;
   vegrehajt(tablak, verem);
-  return verem.Top();
+  return verem.Top().szoveg();
 }
 
 TEST(Vegrehajt, EmptyStackCallsNothing) {
@@ -49,7 +49,7 @@ TEST(Vegrehajt, OperandsReachTheOperationInWrittenOrder) {
   for (const Eset& e : esetek) {
     Verem verem;
     for (const auto& [adat, op] : e.verem)
-      verem.Push(adat, op);
+      verem.Push(Nev(adat), op);
     EXPECT_EQ(lepes_utan(verem), e.eredmeny);
     EXPECT_TRUE(verem.Egye());
   }
@@ -64,11 +64,11 @@ TEST(Vegrehajt, ResultGoesAboveWhatStoodBelowTheOperator) {
   verem.Push("B", false);
   EXPECT_EQ(lepes_utan(verem), "kivonAB");
   EXPECT_FALSE(verem.Egye());
-  std::string adat;
+  Nev adat;
   bool op = false;
   verem.Pop(adat, op);
   verem.Pop(adat, op);
-  EXPECT_EQ(adat, "D");
+  EXPECT_EQ(adat.szoveg(), "D");
 }
 
 TEST(Elemez, ResultNames) {
@@ -86,7 +86,7 @@ TEST(Elemez, ResultNames) {
       {"union(A,B", "union(A,B"},
   };
   for (const auto& [sor, nev] : esetek)
-    EXPECT_EQ(elemez(tablak, sor), nev) << sor;
+    EXPECT_EQ(elemez(tablak, sor).szoveg(), nev) << sor;
 }
 
 }  // namespace

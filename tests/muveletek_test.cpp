@@ -68,7 +68,7 @@ TEST(Halmazmuveletek, AgreeWithComparingEveryRow) {
     for (const std::string& s : ka)
       if (!benne(kb, s)) kivon += s + "\n";
 
-    std::string nev;
+    Nev nev;
     tablak.Unio("A", "B", nev);
     EXPECT_EQ(tablak.Tabla_toString(nev), unio) << "case " << eset;
     tablak.Kivon("A", "B", nev);

@@ -87,15 +87,15 @@ std::vector<std::string> sorszovegek(const Tabla_rek& tabla) {
   return ki;
 }
 
-std::string szoroz(Tablak& tablak, const std::string& a, const std::string& b) {
-  std::string nev;
+Nev szoroz(Tablak& tablak, const Nev& a, const Nev& b) {
+  Nev nev;
   tablak.Szoroz(a, b, nev);
   return nev;
 }
 
 struct Szorzat_alak {
   const char* leiras;
-  std::string (*epit)(Tablak&);  // builds the product, returns its name
+  Nev (*epit)(Tablak&);  // builds the product, returns its name
 };
 const Szorzat_alak szorzatok[] = {
     {"product(A,B)", [](Tablak& t) { return szoroz(t, "A", "B"); }},
@@ -117,7 +117,7 @@ TEST(Osszekapcsolas, AgreesWithCheckingEveryRowOfTheProduct) {
       tablak.Ujtabla(generator.torzs(oszlopok), fejlec);
     }
     const Szorzat_alak& szorzat = szorzatok[generator.szam(std::size(szorzatok))];
-    const std::string nev = szorzat.epit(tablak);
+    const Nev nev = szorzat.epit(tablak);
     const Tabla_rek& tabla = *tablak.Tabla_mut(nev);
     const std::string feltetel = generator.talan_hibas(generator.feltetel());
 
@@ -127,8 +127,8 @@ TEST(Osszekapcsolas, AgreesWithCheckingEveryRowOfTheProduct) {
       for (const std::string& sor : sorszovegek(tabla))
         if (f->elvegez(sor)) vart.push_back(sor);
 
-    std::string eredmeny;
-    tablak.Kivalaszt(nev, feltetel, eredmeny);
+    Nev eredmeny;
+    tablak.Kivalaszt(nev, Nev(feltetel), eredmeny);
     const Tabla_rek* kivalasztott = tablak.Tabla_mut(eredmeny);
     ASSERT_EQ(kivalasztott != nullptr, f.has_value()) << szorzat.leiras << " " << feltetel;
     if (kivalasztott == nullptr) continue;

@@ -21,7 +21,7 @@ class Fejlec_bontas : public testing::TestWithParam<Fejlec_eset> {};
 
 TEST_P(Fejlec_bontas, CutsNameAndAttributes) {
   const Fejlec f = fejlec_bontas(GetParam().szoveg);
-  EXPECT_EQ(f.nev, GetParam().nev);
+  EXPECT_EQ(f.nev.szoveg(), GetParam().nev);
   EXPECT_EQ(f.attributumok, GetParam().attributumok);
 }
 
@@ -107,9 +107,9 @@ TEST(Tablak, RenameHandsTheNameToTheNextNamesake) {
   Tablak tablak;
   tablak.Ujtabla("1\n", "R(a)");
   tablak.Ujtabla("2\n", "R(b)");
-  std::string eredmeny;
+  Nev eredmeny;
   tablak.Atnevez("R", "S(c)", eredmeny);
-  EXPECT_EQ(eredmeny, "S");
+  EXPECT_EQ(eredmeny.szoveg(), "S");
   EXPECT_EQ(tablak.Tabla_toString("R"), "Rb\n2\n");
   EXPECT_EQ(tablak.Tabla_toString("S"), "Sc\n1\n");
   // Renamed back, the earlier table wins the name again.

@@ -11,40 +11,40 @@ TEST(Verem, PopsInReverseOrderWithFlags) {
   v.Push("10", true);
   v.Push("A", false);
   v.Push("B", false);
-  std::string szoveg;
+  Nev szoveg;
   bool op = true;
   v.Pop(szoveg, op);
-  EXPECT_EQ(szoveg, "B");
+  EXPECT_EQ(szoveg.szoveg(), "B");
   EXPECT_FALSE(op);
-  EXPECT_EQ(v.Top(), "A");
+  EXPECT_EQ(v.Top().szoveg(), "A");
   v.Pop(szoveg, op);
   EXPECT_TRUE(v.Top_op());
   v.Pop(szoveg, op);
-  EXPECT_EQ(szoveg, "10");
+  EXPECT_EQ(szoveg.szoveg(), "10");
   EXPECT_TRUE(op);
   EXPECT_TRUE(v.Urese());
 }
 
 TEST(Verem, EmptyStackAnswers) {
   Verem v;
-  EXPECT_EQ(v.Top(), "bajvan");
+  EXPECT_EQ(v.Top().szoveg(), "bajvan");
   EXPECT_FALSE(v.Top_op());
-  std::string szoveg = "marad";
+  Nev szoveg = "marad";
   bool op = true;
   v.Pop(szoveg, op);
-  EXPECT_EQ(szoveg, "marad");
+  EXPECT_EQ(szoveg.szoveg(), "marad");
   EXPECT_TRUE(op);
 
   v.Push("10", true);
   v.Pop(szoveg, op);
   EXPECT_FALSE(v.Top_op()) << "the flag of the element popped last does not count";
-  EXPECT_EQ(v.Top(), "bajvan");
+  EXPECT_EQ(v.Top().szoveg(), "bajvan");
 }
 
 TEST(Verem, BajvanElementIsToldApartByUrese) {
   Verem v;
   v.Push("bajvan", false);
-  EXPECT_EQ(v.Top(), "bajvan");
+  EXPECT_EQ(v.Top().szoveg(), "bajvan");
   EXPECT_FALSE(v.Urese());
 }
 
@@ -55,7 +55,7 @@ TEST(Verem, EgyeInEveryState) {
   EXPECT_TRUE(v.Egye()) << "one element";
   v.Push("b", false);
   EXPECT_FALSE(v.Egye()) << "two elements";
-  std::string szoveg;
+  Nev szoveg;
   bool op = false;
   v.Pop(szoveg, op);
   EXPECT_TRUE(v.Egye()) << "back to one element";
@@ -74,25 +74,25 @@ TEST(Verem, CopyKeepsOrderAndSource) {
   forras.Push("B", false);
   Verem masolat(forras);
 
-  std::string szoveg;
+  Nev szoveg;
   bool op = false;
   const std::pair<std::string, bool> vart[] = {{"B", false}, {"11", true}, {"A", false}};
   for (const auto& [adat, jelzo] : vart) {
     masolat.Pop(szoveg, op);
-    EXPECT_EQ(szoveg, adat);
+    EXPECT_EQ(szoveg.szoveg(), adat);
     EXPECT_EQ(op, jelzo);
   }
   EXPECT_TRUE(masolat.Urese());
-  EXPECT_EQ(forras.Top(), "B");
+  EXPECT_EQ(forras.Top().szoveg(), "B");
   forras.Pop(szoveg, op);
   forras.Pop(szoveg, op);
-  EXPECT_EQ(forras.Top(), "A");
+  EXPECT_EQ(forras.Top().szoveg(), "A");
 }
 
 TEST(Verem, CopyOfPoppedEmptyStackIsFresh) {
   Verem v;
   v.Push("a", false);
-  std::string szoveg;
+  Nev szoveg;
   bool op = false;
   v.Pop(szoveg, op);
   ASSERT_FALSE(v.Egye());

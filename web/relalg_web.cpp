@@ -73,7 +73,7 @@ void szam(std::size_t n) {
   jegyzek.push_back(static_cast<std::uint32_t>(n));
 }
 
-void feljegyez(std::string_view sor, const Tablak& tablak, std::string_view nev) {
+void feljegyez(std::string_view sor, const Tablak& tablak, const Nev& nev) {
   szam(sorok.size());
   szam(sor.size());
   sorok += sor;

@@ -1,0 +1,138 @@
+// nev.cpp — names of tables and results: immutable texts that share their
+// parts.
+#include "nev.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The hash of a name is its bytes read as the digits of a number in base
+// `alap`, modulo the prime 2^61 - 1: the hash of two names one after the
+// other follows from theirs, their lengths and nothing else. Equal hashes do
+// not make names equal: their bytes are compared too. The test build
+// compiles this with a base that makes many different names collide.
+constexpr std::uint64_t modulus = (std::uint64_t{1} << 61) - 1;
+#ifdef RELALG_GYENGE_NEVHASH
+constexpr std::uint64_t alap = 1;  // every anagram collides
+#else
+constexpr std::uint64_t alap = 0x1F3A9C5B7E2D4F61ULL % modulus;
+#endif
+
+std::uint64_t modulo(std::uint64_t x) {
+  x = (x & modulus) + (x >> 61);
+  return x >= modulus ? x - modulus : x;
+}
+
+// a * b modulo 2^61 - 1, for a and b below it, from 32-bit halves.
+std::uint64_t szoroz(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t a_also = a & 0xFFFFFFFFu, a_felso = a >> 32;
+  const std::uint64_t b_also = b & 0xFFFFFFFFu, b_felso = b >> 32;
+  // a * b = felso * 2^64 + kozep * 2^32 + also, with 2^61 = 1 and so
+  // 2^64 = 8 modulo the prime.
+  const std::uint64_t felso = a_felso * b_felso;           // below 2^58
+  const std::uint64_t kozep = a_felso * b_also + a_also * b_felso;  // below 2^62
+  const std::uint64_t also = a_also * b_also;              // below 2^64
+  // kozep * 2^32 = (kozep >> 29) * 2^61 + (kozep & (2^29 - 1)) * 2^32
+  const std::uint64_t kozep_resz = (kozep >> 29) + ((kozep & ((std::uint64_t{1} << 29) - 1)) << 32);
+  return modulo(modulo(felso << 3) + kozep_resz + modulo(also));
+}
+
+// alap to the power n, modulo the prime.
+std::uint64_t hatvany(std::size_t n) {
+  std::uint64_t ki = 1, x = alap;
+  for (; n > 0; n >>= 1, x = szoroz(x, x))
+    if (n & 1) ki = szoroz(ki, x);
+  return ki;
+}
+
+}  // namespace
+
+std::shared_ptr<const Nev::Csomopont> Nev::level(std::string_view szoveg) {
+  auto cs = std::make_shared<Csomopont>();
+  cs->hossz = szoveg.size();
+  cs->szoveg.assign(szoveg);
+  for (unsigned char c : szoveg)
+    cs->h = modulo(szoroz(cs->h, alap) + c);
+  cs->hatvany = hatvany(szoveg.size());
+  cs->elso_sorveg = szoveg.find('\n');
+  cs->zarojeles = szoveg.find_first_of("()") != std::string_view::npos;
+  cs->szokozos = szoveg.find(' ') != std::string_view::npos;
+  return cs;
+}
+
+Nev::Nev() {
+  static const std::shared_ptr<const Csomopont> ures = level({});
+  cs_ = ures;
+}
+
+Nev::Nev(std::string_view szoveg) : cs_(szoveg.empty() ? Nev().cs_ : level(szoveg)) {}
+
+Nev Nev::osszetett(std::initializer_list<Nev> reszek) {
+  return osszetett(std::vector<Nev>(reszek));
+}
+
+Nev Nev::osszetett(const std::vector<Nev>& reszek) {
+  auto cs = std::make_shared<Csomopont>();
+  for (const Nev& r : reszek) {
+    const Csomopont& c = *r.cs_;
+    if (cs->elso_sorveg == std::string_view::npos && c.elso_sorveg != std::string_view::npos)
+      cs->elso_sorveg = cs->hossz + c.elso_sorveg;
+    cs->hossz += c.hossz;
+    cs->h = modulo(szoroz(cs->h, c.hatvany) + c.h);
+    cs->hatvany = szoroz(cs->hatvany, c.hatvany);
+    cs->zarojeles = cs->zarojeles || c.zarojeles;
+    cs->szokozos = cs->szokozos || c.szokozos;
+  }
+  // Empty parts add nothing; a single part is the name itself.
+  for (const Nev& r : reszek)
+    if (!r.empty()) cs->reszek.push_back(r);
+  if (cs->reszek.size() == 1) return cs->reszek.front();
+  if (cs->reszek.empty()) return Nev();
+  return Nev(std::move(cs));
+}
+
+std::string Nev::szoveg() const {
+  std::string ki;
+  ki.reserve(size());
+  darabonkent([&](std::string_view darab) { ki += darab; });
+  return ki;
+}
+
+namespace {
+
+// Whether two names of equal length and hash hold the same bytes, read
+// stretch by stretch.
+bool egyenlo_bajtok(const Nev& a, const Nev& b) {
+  std::string ta = a.szoveg(), tb = b.szoveg();
+  return ta == tb;
+}
+
+}  // namespace
+
+// Names that share parts are compared part by part, and a part shared by
+// both is equal without a look at its bytes; so a name composed again from
+// the parts of an existing one is found equal in time that does not grow
+// with its length.
+bool operator==(const Nev& a, const Nev& b) {
+  std::vector<std::pair<const Nev*, const Nev*>> hatra = {{&a, &b}};
+  while (!hatra.empty()) {
+    const auto [x, y] = hatra.back();
+    hatra.pop_back();
+    if (x->cs_ == y->cs_) continue;
+    if (x->size() != y->size() || x->hash() != y->hash()) return false;
+    const std::vector<Nev>& rx = x->cs_->reszek;
+    const std::vector<Nev>& ry = y->cs_->reszek;
+    const bool egyforma_reszek =
+        !rx.empty() && rx.size() == ry.size() &&
+        std::equal(rx.begin(), rx.end(), ry.begin(),
+                   [](const Nev& p, const Nev& q) { return p.size() == q.size(); });
+    if (egyforma_reszek) {
+      for (std::size_t i = rx.size(); i-- > 0;)
+        hatra.push_back({&rx[i], &ry[i]});
+    } else if (!egyenlo_bajtok(*x, *y)) {
+      return false;
+    }
+  }
+  return true;
+}
