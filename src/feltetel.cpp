@@ -200,7 +200,7 @@ void Feltetel::kotelezok_gyujtese(const std::vector<Alak>& alakok, std::size_t g
 
 Feltetel::Operandus Feltetel::operandus(std::string szoveg, const Tabla_rek& tabla) {
   if (!ertekszo(szoveg)) return {oszlop_vagy_utolso(tabla, szoveg), {}};
-  return {-1, literalok_.emplace_back(std::move(szoveg))};
+  return {-1, std::move(szoveg)};
 }
 
 namespace {

@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,8 +33,8 @@ class Feltetel {
   enum class Muvelet : std::uint8_t { AND, NOT, NEQ, LTE, GTE, EQ, LT, GT, OR };
   // A comparison operand: the cell of a column, or a literal value.
   struct Operandus {
-    int oszlop;              // -1 for a literal
-    std::string_view ertek;  // the literal, kept by the condition
+    int oszlop;         // -1 for a literal
+    std::string ertek;  // the literal
   };
   struct Osszehasonlitas {
     Muvelet muvelet;
@@ -47,7 +46,6 @@ class Feltetel {
     bool teljesul;
   };
 
-  // Moved, never copied: the operands view texts the condition owns.
   Feltetel(Feltetel&&) = default;
   Feltetel& operator=(Feltetel&&) = default;
 
@@ -93,7 +91,6 @@ class Feltetel {
     return o.oszlop < 0 ? o.ertek : cellak[static_cast<std::size_t>(o.oszlop)];
   }
 
-  std::deque<std::string> literalok_;  // a deque: the operands view its texts
   std::vector<Csomopont> csomopontok_;
   std::int64_t belepes_ = 0;
   std::vector<Kotelezo> kotelezok_;

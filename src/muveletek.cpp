@@ -185,7 +185,7 @@ void Tablak::Unio(const Nev& a, const Nev& b, Nev& eredmeny) {
 
   const Sorindex sorok_a(*ta), sorok_b(*tb);
   const std::vector<char> elsoben = bennevan(sorok_b, sorok_a);
-  Listaepito epito(fejlec_bontas(eredmeny, ta->fejlecsor()));
+  Listaepito epito(fejlec_bontas(eredmeny, *ta));
   epito.foglal(sorok_a.size() + sorok_b.size());
   for (std::size_t r = 0; r < sorok_a.size(); ++r)
     epito.sor(sorok_a[r], ta->oszlopszam());
@@ -206,7 +206,7 @@ void Tablak::Kivon(const Nev& a, const Nev& b, Nev& eredmeny) {
 
   const Sorindex sorok_a(*ta);
   const std::vector<char> masodikban = bennevan(sorok_a, Sorindex(*tb));
-  Listaepito epito(fejlec_bontas(eredmeny, ta->fejlecsor()));
+  Listaepito epito(fejlec_bontas(eredmeny, *ta));
   for (std::size_t r = 0; r < sorok_a.size(); ++r)
     if (!masodikban[r]) epito.sor(sorok_a[r], ta->oszlopszam());
   felvesz_eredmeny(epito.kesz(), eredmeny);
@@ -245,7 +245,8 @@ void Tablak::Szoroz(const Nev& a, const Nev& b, Nev& eredmeny) {
 // For each name of the list, in list order, the cell of the first column
 // that bears it. An empty list or name, or one that no column bears, fails.
 void Tablak::Vetit(const Nev& tabla, const Nev& lista_nev, Nev& eredmeny) {
-  const Tabla_rek* t = kezdes(Nev::osszetett({elotagok().vetit, tabla, lista_nev}), tabla, eredmeny);
+  const Tabla_rek* t =
+      kezdes(Nev::osszetett({elotagok().vetit, tabla, lista_nev}), tabla, eredmeny);
   if (t == nullptr) return;
 
   const std::string lista = lista_nev.szoveg();
@@ -253,12 +254,12 @@ void Tablak::Vetit(const Nev& tabla, const Nev& lista_nev, Nev& eredmeny) {
   for (std::string_view maradek = lista;;) {
     const std::size_t vesszo = maradek.find(',');
     const std::string_view nev = maradek.substr(0, vesszo);
-    auto oszlop = std::find(t->fejlec.begin(), t->fejlec.end(), nev);
-    if (nev.empty() || oszlop == t->fejlec.end()) {
+    auto oszlop = std::find(t->fejlec->begin(), t->fejlec->end(), nev);
+    if (nev.empty() || oszlop == t->fejlec->end()) {
       Hibas(eredmeny, Nev::osszetett({elotagok().nincs_attributum, Nev(nev)}));
       return;
     }
-    oszlopok.push_back(static_cast<std::size_t>(oszlop - t->fejlec.begin()));
+    oszlopok.push_back(static_cast<std::size_t>(oszlop - t->fejlec->begin()));
     if (vesszo == std::string_view::npos) break;
     maradek.remove_prefix(vesszo + 1);
   }
@@ -292,31 +293,31 @@ void Tablak::Atnevez(const Nev& tabla, const Nev& uj_fejlec, Nev& eredmeny) {
   kulcs_ki(t);
   t->nev = eredmeny;
   std::string_view maradek = nyito == std::string_view::npos ? arg : arg.substr(nyito + 1);
-  for (std::size_t k = 0; k + 1 < t->fejlec.size(); ++k) {
+  auto uj = std::make_shared<std::vector<std::string>>(t->fejlec->size());
+  for (std::size_t k = 0; k + 1 < uj->size(); ++k) {
     const std::size_t vesszo = maradek.find(',');
-    t->fejlec[k] = maradek.substr(0, vesszo);
+    (*uj)[k] = maradek.substr(0, vesszo);
     if (vesszo != std::string_view::npos) maradek.remove_prefix(vesszo + 1);
   }
-  t->fejlec.back() = maradek.substr(0, maradek.find(')'));
+  uj->back() = maradek.substr(0, maradek.find(')'));
+  t->fejlec = kozos(std::move(uj));
   kulcs_be(t);
   Sikeres(eredmeny);
 }
 
-namespace {
-
 // The condition as the selection's name carries it: "[" and "]" for its
 // parentheses.
-Nev szogletes(const Nev& feltetel) {
-  if (!feltetel.zarojeles()) return feltetel;
+const Nev& Tablak::szogletes(const Nev& feltetel) {
+  if (feltetel == feltetel_) return szogletes_;
   std::string nevben = feltetel.szoveg();
   for (char& c : nevben) {
     if (c == '(') c = '[';
     if (c == ')') c = ']';
   }
-  return Nev(nevben);
+  feltetel_ = feltetel;
+  szogletes_ = feltetel.zarojeles() ? Nev(nevben) : feltetel;
+  return szogletes_;
 }
-
-}  // namespace
 
 // The rows for which the condition holds. The result name carries the
 // condition with "[" and "]" for its parentheses, so that the name holds no
@@ -324,8 +325,8 @@ Nev szogletes(const Nev& feltetel) {
 // they lie; over a product or a table of combinations the selection is a
 // join, and keeps the combinations it chose.
 void Tablak::Kivalaszt(const Nev& tabla, const Nev& feltetel, Nev& eredmeny) {
-  Tabla_rek* t = kezdes(Nev::osszetett({elotagok().kivalasztas, tabla, szogletes(feltetel)}), tabla,
-                        eredmeny);
+  Tabla_rek* t =
+      kezdes(Nev::osszetett({elotagok().kivalasztas, tabla, szogletes(feltetel)}), tabla, eredmeny);
   if (t == nullptr) return;
   std::optional<Feltetel> f = Feltetel::terv(feltetel_forditas(feltetel.szoveg()), *t);
   if (!f) {
@@ -333,11 +334,11 @@ void Tablak::Kivalaszt(const Nev& tabla, const Nev& feltetel, Nev& eredmeny) {
     return;
   }
 
-  Fejlec fejlec = fejlec_bontas(eredmeny, t->fejlecsor());
+  Fejlec fejlec = fejlec_bontas(eredmeny, *t);
   // A combination keeps the commas its table added only while the result
   // has at least as many columns; and its row numbers must fit.
   if (!t->folytonos() &&
-      ((potolni_kell(*t) && fejlec.attributumok.size() < t->fejlec.size()) || !sorszamozhato(*t)))
+      ((potolni_kell(*t) && fejlec.attributumok->size() < t->fejlec->size()) || !sorszamozhato(*t)))
     folytonossa(*t);
   if (!t->folytonos()) {
     auto eredmenytabla = uj_tabla(std::move(fejlec));

@@ -30,9 +30,9 @@ std::uint64_t szoroz(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t b_also = b & 0xFFFFFFFFu, b_felso = b >> 32;
   // a * b = felso * 2^64 + kozep * 2^32 + also, with 2^61 = 1 and so
   // 2^64 = 8 modulo the prime.
-  const std::uint64_t felso = a_felso * b_felso;           // below 2^58
+  const std::uint64_t felso = a_felso * b_felso;                    // below 2^58
   const std::uint64_t kozep = a_felso * b_also + a_also * b_felso;  // below 2^62
-  const std::uint64_t also = a_also * b_also;              // below 2^64
+  const std::uint64_t also = a_also * b_also;                       // below 2^64
   // kozep * 2^32 = (kozep >> 29) * 2^61 + (kozep & (2^29 - 1)) * 2^32
   const std::uint64_t kozep_resz = (kozep >> 29) + ((kozep & ((std::uint64_t{1} << 29) - 1)) << 32);
   return modulo(modulo(felso << 3) + kozep_resz + modulo(also));
@@ -69,27 +69,39 @@ Nev::Nev() {
 Nev::Nev(std::string_view szoveg) : cs_(szoveg.empty() ? Nev().cs_ : level(szoveg)) {}
 
 Nev Nev::osszetett(std::initializer_list<Nev> reszek) {
-  return osszetett(std::vector<Nev>(reszek));
+  return osszetett(reszek.begin(), reszek.size());
 }
 
 Nev Nev::osszetett(const std::vector<Nev>& reszek) {
-  auto cs = std::make_shared<Csomopont>();
-  for (const Nev& r : reszek) {
-    const Csomopont& c = *r.cs_;
-    if (cs->elso_sorveg == std::string_view::npos && c.elso_sorveg != std::string_view::npos)
-      cs->elso_sorveg = cs->hossz + c.elso_sorveg;
-    cs->hossz += c.hossz;
-    cs->h = modulo(szoroz(cs->h, c.hatvany) + c.h);
-    cs->hatvany = szoroz(cs->hatvany, c.hatvany);
-    cs->zarojeles = cs->zarojeles || c.zarojeles;
-    cs->szokozos = cs->szokozos || c.szokozos;
+  return osszetett(reszek.data(), reszek.size());
+}
+
+// Empty parts add nothing, and a single part is the name itself. More than
+// three parts are composed three at a time, from the left.
+Nev Nev::osszetett(const Nev* reszek, std::size_t db) {
+  Nev eddig;
+  std::size_t i = 0;
+  while (i < db) {
+    auto cs = std::make_shared<Csomopont>();
+    auto hozzaad = [&](const Nev& r) {
+      if (r.empty()) return;
+      const Csomopont& c = *r.cs_;
+      if (cs->elso_sorveg == std::string_view::npos && c.elso_sorveg != std::string_view::npos)
+        cs->elso_sorveg = cs->hossz + c.elso_sorveg;
+      cs->h = modulo(szoroz(cs->h, c.hatvany) + c.h);
+      cs->hatvany = szoroz(cs->hatvany, c.hatvany);
+      cs->hossz += c.hossz;
+      cs->zarojeles = cs->zarojeles || c.zarojeles;
+      cs->szokozos = cs->szokozos || c.szokozos;
+      cs->reszek[cs->reszek_szama++] = r.cs_;
+    };
+    hozzaad(eddig);
+    while (i < db && cs->reszek_szama < 3)
+      hozzaad(reszek[i++]);
+    if (cs->reszek_szama == 0) continue;
+    eddig = Nev(cs->reszek_szama == 1 ? cs->reszek[0] : std::move(cs));
   }
-  // Empty parts add nothing; a single part is the name itself.
-  for (const Nev& r : reszek)
-    if (!r.empty()) cs->reszek.push_back(r);
-  if (cs->reszek.size() == 1) return cs->reszek.front();
-  if (cs->reszek.empty()) return Nev();
-  return Nev(std::move(cs));
+  return eddig;
 }
 
 std::string Nev::szoveg() const {
@@ -99,38 +111,29 @@ std::string Nev::szoveg() const {
   return ki;
 }
 
-namespace {
-
-// Whether two names of equal length and hash hold the same bytes, read
-// stretch by stretch.
-bool egyenlo_bajtok(const Nev& a, const Nev& b) {
-  std::string ta = a.szoveg(), tb = b.szoveg();
-  return ta == tb;
-}
-
-}  // namespace
-
 // Names that share parts are compared part by part, and a part shared by
 // both is equal without a look at its bytes; so a name composed again from
 // the parts of an existing one is found equal in time that does not grow
 // with its length.
 bool operator==(const Nev& a, const Nev& b) {
-  std::vector<std::pair<const Nev*, const Nev*>> hatra = {{&a, &b}};
+  if (a.cs_ == b.cs_) return true;
+  if (a.size() != b.size() || a.hash() != b.hash()) return false;
+  using Cs = std::shared_ptr<const Nev::Csomopont>;
+  std::vector<std::pair<Cs, Cs>> hatra = {{a.cs_, b.cs_}};
   while (!hatra.empty()) {
     const auto [x, y] = hatra.back();
     hatra.pop_back();
-    if (x->cs_ == y->cs_) continue;
-    if (x->size() != y->size() || x->hash() != y->hash()) return false;
-    const std::vector<Nev>& rx = x->cs_->reszek;
-    const std::vector<Nev>& ry = y->cs_->reszek;
+    if (x == y) continue;
+    if (x->hossz != y->hossz || x->h != y->h) return false;
+    const std::size_t n = x->reszek_szama;
     const bool egyforma_reszek =
-        !rx.empty() && rx.size() == ry.size() &&
-        std::equal(rx.begin(), rx.end(), ry.begin(),
-                   [](const Nev& p, const Nev& q) { return p.size() == q.size(); });
+        n > 0 && n == y->reszek_szama &&
+        std::equal(x->reszek, x->reszek + n, y->reszek,
+                   [](const Cs& p, const Cs& q) { return p->hossz == q->hossz; });
     if (egyforma_reszek) {
-      for (std::size_t i = rx.size(); i-- > 0;)
-        hatra.push_back({&rx[i], &ry[i]});
-    } else if (!egyenlo_bajtok(*x, *y)) {
+      for (std::size_t i = n; i-- > 0;)
+        hatra.push_back({x->reszek[i], y->reszek[i]});
+    } else if (Nev(x).szoveg() != Nev(y).szoveg()) {
       return false;
     }
   }

@@ -52,6 +52,7 @@ class Nev {
   struct Csomopont;
   explicit Nev(std::shared_ptr<const Csomopont> cs) : cs_(std::move(cs)) {}
   static std::shared_ptr<const Csomopont> level(std::string_view szoveg);
+  static Nev osszetett(const Nev* reszek, std::size_t db);
   // The leaves of a name in order, walked with a stack of its own.
   class Bejaro;
 
@@ -63,14 +64,17 @@ struct Nev_hash {
   std::size_t operator()(const Nev& n) const { return static_cast<std::size_t>(n.hash()); }
 };
 
+// A name is a leaf that holds its bytes, or a composed name of two or three
+// parts (longer lists are composed three parts at a time).
 struct Nev::Csomopont {
   std::size_t hossz = 0;
   std::uint64_t h = 0;        // the polynomial hash of the bytes
   std::uint64_t hatvany = 1;  // the base to the power of the length, for composing
   std::size_t elso_sorveg = std::string_view::npos;
   bool zarojeles = false, szokozos = false;
-  std::string szoveg;        // a leaf's bytes
-  std::vector<Nev> reszek;  // a composed name's parts
+  std::uint8_t reszek_szama = 0;               // 0 for a leaf
+  std::string szoveg;                          // a leaf's bytes
+  std::shared_ptr<const Csomopont> reszek[3];  // a composed name's parts
 };
 
 class Nev::Bejaro {
@@ -80,16 +84,16 @@ class Nev::Bejaro {
   const std::string* kovetkezo() {
     while (!hatra_.empty()) {
       auto& [cs, i] = hatra_.back();
-      if (cs->reszek.empty()) {
+      if (cs->reszek_szama == 0) {
         const std::string* szoveg = &cs->szoveg;
         hatra_.pop_back();
         return szoveg;
       }
-      if (i == cs->reszek.size()) {
+      if (i == cs->reszek_szama) {
         hatra_.pop_back();
         continue;
       }
-      hatra_.push_back({cs->reszek[i++].cs_.get(), 0});
+      hatra_.push_back({cs->reszek[i++].get(), 0});
     }
     return nullptr;
   }
@@ -98,15 +102,25 @@ class Nev::Bejaro {
   std::vector<std::pair<const Csomopont*, std::size_t>> hatra_;
 };
 
-inline std::size_t Nev::size() const { return cs_->hossz; }
-inline std::uint64_t Nev::hash() const { return cs_->h; }
-inline bool Nev::zarojeles() const { return cs_->zarojeles; }
-inline bool Nev::szokozos() const { return cs_->szokozos; }
-inline std::size_t Nev::elso_sorveg() const { return cs_->elso_sorveg; }
+inline std::size_t Nev::size() const {
+  return cs_->hossz;
+}
+inline std::uint64_t Nev::hash() const {
+  return cs_->h;
+}
+inline bool Nev::zarojeles() const {
+  return cs_->zarojeles;
+}
+inline bool Nev::szokozos() const {
+  return cs_->szokozos;
+}
+inline std::size_t Nev::elso_sorveg() const {
+  return cs_->elso_sorveg;
+}
 
 template <class Teendo>
 void Nev::darabonkent(Teendo&& teendo) const {
-  if (cs_->reszek.empty()) {
+  if (cs_->reszek_szama == 0) {
     teendo(std::string_view(cs_->szoveg));
     return;
   }

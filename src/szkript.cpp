@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <ostream>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -88,7 +89,7 @@ constexpr std::array<Kulcsszo, 6> kulcsszavak = {
 // The operator code of a keyword, as it goes on the stack.
 const Nev& kodja(const Kulcsszo& k) {
   static const std::array<Nev, 6> kodok = {Nev("10"), Nev("11"), Nev("12"),
-                                          Nev("13"), Nev("14"), Nev("15")};
+                                           Nev("13"), Nev("14"), Nev("15")};
   return kodok[static_cast<std::size_t>(&k - kulcsszavak.data())];
 }
 
@@ -154,6 +155,14 @@ Nev elemez(Tablak& tablak, std::string sor) {
   std::erase(sor, ' ');
   Verem verem;
   bool volt_kulcsszo = false;
+  // A deep line repeats its operand texts; each becomes one name.
+  std::unordered_map<std::string_view, Nev> operandusok;
+  auto operandus = [&](std::size_t eleje, std::size_t vege) {
+    const std::string_view szoveg = std::string_view(sor).substr(eleje, vege - eleje);
+    auto it = operandusok.find(szoveg);
+    if (it == operandusok.end()) it = operandusok.emplace(szoveg, Nev(szoveg)).first;
+    return it->second;
+  };
   std::size_t p = 0;
   while (p < sor.size()) {
     if (const Kulcsszo* k = kulcsszo(sor, p)) {
@@ -169,11 +178,11 @@ Nev elemez(Tablak& tablak, std::string sor) {
     } else if (verem.Top_op()) {
       const std::size_t vesszo = sor.find(',', p);
       if (vesszo == std::string::npos) break;  // nothing can follow this operand
-      verem.Push(Nev(std::string_view(sor).substr(p, vesszo - p)), false);
+      verem.Push(operandus(p, vesszo), false);
       p = vesszo + 1;
     } else {
       const std::size_t vege = zaro_zarojel(sor, p);
-      verem.Push(Nev(std::string_view(sor).substr(p, vege - p)), false);
+      verem.Push(operandus(p, vege), false);
       p = vege;
     }
   }
@@ -202,6 +211,8 @@ std::pair<Nev, Nev> argumentumok(const std::vector<Nev>& operandusok) {
     alsok.emplace_back(std::string_view(szoveg).substr(sorveg + 1));
     masodik = Nev(std::string_view(szoveg).substr(0, sorveg));
   }
+  if (alsok.empty() && operandusok.size() <= 2)
+    return {operandusok.size() == 2 ? operandusok[1] : Nev(), std::move(masodik)};
   alsok.insert(alsok.end(), operandusok.begin() + 1, operandusok.end());
   static const Nev sorveg_nev("\n");
   std::vector<Nev> reszek;
@@ -216,6 +227,7 @@ std::pair<Nev, Nev> argumentumok(const std::vector<Nev>& operandusok) {
 
 void vegrehajt(Tablak& tablak, Verem& verem) {
   std::vector<Nev> operandusok;  // the topmost first
+  operandusok.reserve(2);
   Nev szoveg;
   bool op = false;
   while (!verem.Urese() && !verem.Top_op()) {

@@ -81,8 +81,8 @@ void sor_cellai(std::string_view sor, int oszlopszam, std::vector<std::string_vi
 
 std::string Tabla_rek::fejlecsor() const {
   std::string ki;
-  for (const std::string& attributum : fejlec) {
-    if (&attributum != &fejlec.front()) ki.push_back(',');
+  for (const std::string& attributum : *fejlec) {
+    if (&attributum != &fejlec->front()) ki.push_back(',');
     ki += attributum;
   }
   return ki;
@@ -188,13 +188,13 @@ namespace {
 
 // The attribute names of a header: one between each pair of commas, blanks
 // before a name skipped, a name ended by its first blank.
-std::vector<std::string> attributumok_bontasa(std::string_view lista) {
-  std::vector<std::string> nevek;
+Attributumok attributumok_bontasa(std::string_view lista) {
+  auto nevek = std::make_shared<std::vector<std::string>>();
   for (;;) {
     const std::size_t vesszo = lista.find(',');
     std::string_view nev = lista.substr(0, vesszo);
     nev.remove_prefix(std::min(nev.find_first_not_of(' '), nev.size()));
-    nevek.emplace_back(nev.substr(0, nev.find(' ')));
+    nevek->emplace_back(nev.substr(0, nev.find(' ')));
     if (vesszo == std::string_view::npos) return nevek;
     lista.remove_prefix(vesszo + 1);
   }
@@ -221,6 +221,15 @@ Fejlec fejlec_bontas(Nev nev, std::string_view attributumok) {
   return {std::move(nev), attributumok_bontasa(attributumok)};
 }
 
+Fejlec fejlec_bontas(Nev nev, const Tabla_rek& forras) {
+  const bool vesszos =
+      std::any_of(forras.fejlec->begin(), forras.fejlec->end(),
+                  [](const std::string& a) { return a.find(',') != std::string::npos; });
+  if (vesszos || nev.zarojeles() || nev.szokozos())
+    return fejlec_bontas(std::move(nev), forras.fejlecsor());
+  return {std::move(nev), forras.fejlec};
+}
+
 std::unique_ptr<Tabla_rek> uj_tabla(Fejlec fejlec) {
   auto tabla = std::make_unique<Tabla_rek>();
   tabla->nev = std::move(fejlec.nev);
@@ -233,7 +242,7 @@ Tablaepito::Tablaepito(Fejlec fejlec) : tabla_(uj_tabla(std::move(fejlec))) {}
 void Tablaepito::sor_vege() {
   const std::size_t kezdet = szoveg_.rfind('\n') + 1;  // npos + 1 is 0
   const std::string_view sorszoveg = std::string_view(szoveg_).substr(kezdet);
-  szoveg_.append(hianyzo_vesszok(sorszoveg, tabla_->fejlec.size() - 1), ',');
+  szoveg_.append(hianyzo_vesszok(sorszoveg, tabla_->fejlec->size() - 1), ',');
   szoveg_.push_back('\n');
   ++sorok_;
 }
@@ -241,7 +250,7 @@ void Tablaepito::sor_vege() {
 void Tablaepito::torzs(std::string szoveg) {
   if (szoveg == "\n") return;
   if (!szoveg.empty() && szoveg.back() != '\n') szoveg.push_back('\n');
-  if (std::optional<std::size_t> sorok = egesz_sorok_szama(szoveg, tabla_->fejlec.size() - 1)) {
+  if (std::optional<std::size_t> sorok = egesz_sorok_szama(szoveg, tabla_->fejlec->size() - 1)) {
     szoveg_ = std::move(szoveg);
     sorok_ = *sorok;
     return;
@@ -256,7 +265,7 @@ void Tablaepito::torzs(std::string szoveg) {
 
 void Tablaepito::torzs(std::shared_ptr<const void> kozos, std::string_view szoveg) {
   if (szoveg != "\n" && szoveg.ends_with('\n')) {
-    if (std::optional<std::size_t> sorok = egesz_sorok_szama(szoveg, tabla_->fejlec.size() - 1)) {
+    if (std::optional<std::size_t> sorok = egesz_sorok_szama(szoveg, tabla_->fejlec->size() - 1)) {
       tabla_->sorok = Tarolt{std::move(kozos), szoveg, *sorok, {}};
       return;
     }
@@ -279,7 +288,7 @@ Listaepito::Listaepito(Fejlec fejlec) : tabla_(uj_tabla(std::move(fejlec))) {
 }
 
 void Listaepito::sor(std::string_view sor, int forras_oszlopai) {
-  const std::size_t kell = tabla_->fejlec.size() - 1;
+  const std::size_t kell = tabla_->fejlec->size() - 1;
   const std::size_t hiany = forras_oszlopai >= oszlopszam() ? 0 : hianyzo_vesszok(sor, kell);
   if (hiany == 0) {
     sorok_.push_back(sor);
@@ -316,40 +325,52 @@ void Tablak::Ujtabla(std::shared_ptr<const void> szkript, std::string_view torzs
 
 void Tablak::Felvesz(std::unique_ptr<Tabla_rek> tabla) {
   tabla->sorrend = tablak_.size();
+  tabla->fejlec = kozos(std::move(tabla->fejlec));
   kulcs_be(tabla.get());
   tablak_.push_back(std::move(tabla));
 }
 
+std::size_t Tablak::Attributumok_hash::operator()(const Attributumok& a) const {
+  std::uint64_t h = a->size();
+  for (const std::string& nev : *a)
+    h = (h ^ szoveg_hash(nev)) * 0x9E3779B97F4A7C15ULL;
+  return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
+// The catalogue's own copy of these attribute names.
+Attributumok Tablak::kozos(Attributumok attributumok) {
+  return *attributumok_.insert(std::move(attributumok)).first;
+}
+
 // Enters a table under its name, among the other tables of that name in
-// catalogue order; the key follows the first of them.
+// catalogue order.
 void Tablak::kulcs_be(Tabla_rek* tabla) {
-  auto [it, uj] = nevek_.try_emplace(tabla->nev);
-  const bool elso = uj || tabla->sorrend < (*it->second.begin())->sorrend;
-  it->second.insert(tabla);
-  if (!uj && elso) uj_kulcs(it);
+  auto [it, uj] = nevek_.try_emplace(tabla->nev, Nevtarsak{tabla, nullptr});
+  if (uj) return;
+  Nevtarsak& nevtarsak = it->second;
+  if (!nevtarsak.mind) {
+    nevtarsak.mind = std::make_unique<std::set<Tabla_rek*, Sorrend_szerint>>();
+    nevtarsak.mind->insert(nevtarsak.elso);
+  }
+  nevtarsak.mind->insert(tabla);
+  nevtarsak.elso = *nevtarsak.mind->begin();
 }
 
 // Takes a table out of the index, before its name changes.
 void Tablak::kulcs_ki(Tabla_rek* tabla) {
   auto it = nevek_.find(tabla->nev);
-  const bool elso = *it->second.begin() == tabla;
-  it->second.erase(tabla);
-  if (it->second.empty())
+  Nevtarsak& nevtarsak = it->second;
+  if (!nevtarsak.mind) {
     nevek_.erase(it);
-  else if (elso)
-    uj_kulcs(it);
-}
-
-// Keys a name's entry by the name of its first table again.
-void Tablak::uj_kulcs(Nevmutato::iterator it) {
-  auto csomopont = nevek_.extract(it);
-  csomopont.key() = (*csomopont.mapped().begin())->nev;
-  nevek_.insert(std::move(csomopont));
+    return;
+  }
+  nevtarsak.mind->erase(tabla);
+  nevtarsak.elso = *nevtarsak.mind->begin();
 }
 
 Tabla_rek* Tablak::keres(const Nev& nev) const {
   auto it = nevek_.find(nev);
-  return it == nevek_.end() ? nullptr : *it->second.begin();
+  return it == nevek_.end() ? nullptr : it->second.elso;
 }
 
 std::string Tablak::Sora(const Tabla_rek* tabla, std::size_t r) const {
@@ -365,7 +386,7 @@ std::string Tablak::Sora(const Tabla_rek* tabla, std::size_t r) const {
 std::string Tablak::ertek(const Tabla_rek* tabla, std::size_t r, std::string_view operandus) const {
   if (ertekszo(operandus)) return std::string(operandus);
   const auto k = static_cast<std::size_t>(oszlop_vagy_utolso(*tabla, operandus));
-  if (r == 0) return tabla->fejlec[k];
+  if (r == 0) return (*tabla->fejlec)[k];
   std::vector<std::string_view> cellak;
   const std::string sor = Sora(tabla, r);
   sor_cellai(sor, tabla->oszlopszam(), cellak);
@@ -462,7 +483,7 @@ bool ertekszo(std::string_view szoveg) {
 }
 
 int oszlop_vagy_utolso(const Tabla_rek& tabla, std::string_view nev) {
-  auto it = std::find(tabla.fejlec.begin(), tabla.fejlec.end(), nev);
-  if (it == tabla.fejlec.end()) return tabla.oszlopszam() - 1;
-  return static_cast<int>(it - tabla.fejlec.begin());
+  auto it = std::find(tabla.fejlec->begin(), tabla.fejlec->end(), nev);
+  if (it == tabla.fejlec->end()) return tabla.oszlopszam() - 1;
+  return static_cast<int>(it - tabla.fejlec->begin());
 }

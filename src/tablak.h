@@ -44,6 +44,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -103,13 +104,17 @@ struct Kapcsolt {
   Kombinaciolista kombinaciok;
 };
 
+// A table's attribute names (row 0). Tables with the same names share them;
+// a rename gives its table names of its own.
+using Attributumok = std::shared_ptr<const std::vector<std::string>>;
+
 struct Tabla_rek {
   Nev nev;
-  std::vector<std::string> fejlec;  // row 0: the attribute names
+  Attributumok fejlec;
   std::variant<Tarolt, Lista, Szorzat, Kapcsolt> sorok;
   std::size_t sorrend = 0;  // position in the catalogue: earlier tables win lookups
 
-  int oszlopszam() const { return static_cast<int>(fejlec.size()); }
+  int oszlopszam() const { return static_cast<int>(fejlec->size()); }
   // The attribute names joined by ",".
   std::string fejlecsor() const;
   bool folytonos() const {
@@ -171,12 +176,15 @@ int oszlop_vagy_utolso(const Tabla_rek& tabla, std::string_view nev);
 // A table's name and attribute names, cut from its header text.
 struct Fejlec {
   Nev nev;
-  std::vector<std::string> attributumok;
+  Attributumok attributumok;
 };
 Fejlec fejlec_bontas(std::string_view fejlec_szoveg);
 // The same for the header text "nev(attributumok)" that the operators
 // compose, without composing it when the name leaves nothing to cut.
 Fejlec fejlec_bontas(Nev nev, std::string_view attributumok);
+// The same for "nev(" and the attribute names of `forras` joined by ",",
+// then ")": they are forras's own names unless the cut comes out otherwise.
+Fejlec fejlec_bontas(Nev nev, const Tabla_rek& forras);
 
 // A table with this name and these attributes, and no rows yet.
 std::unique_ptr<Tabla_rek> uj_tabla(Fejlec fejlec);
@@ -283,9 +291,16 @@ class Tablak {
       return a->sorrend < b->sorrend;
     }
   };
-  using Nevmutato = std::unordered_map<Nev, std::set<Tabla_rek*, Sorrend_szerint>, Nev_hash>;
+  // The tables that bear one name: the first in catalogue order, and all of
+  // them in that order once there are two or more.
+  struct Nevtarsak {
+    Tabla_rek* elso;
+    std::unique_ptr<std::set<Tabla_rek*, Sorrend_szerint>> mind;
+  };
 
   void Felvesz(std::unique_ptr<Tabla_rek> tabla);
+  Attributumok kozos(Attributumok attributumok);
+  const Nev& szogletes(const Nev& feltetel);
   Tabla_rek* keres(const Nev& nev) const;
   bool ujrahasznal(Nev& eredmeny);
   Tabla_rek* kezdes(Nev nev, const Nev& tabla, Nev& eredmeny);
@@ -293,13 +308,22 @@ class Tablak {
   void felvesz_eredmeny(std::unique_ptr<Tabla_rek> tabla, const Nev& eredmeny);
   void kulcs_be(Tabla_rek* tabla);
   void kulcs_ki(Tabla_rek* tabla);
-  void uj_kulcs(Nevmutato::iterator it);
 
   std::vector<std::unique_ptr<Tabla_rek>> tablak_;
-  // Every name to the tables that bear it, in catalogue order. A key is the
-  // name of the first of its tables.
-  Nevmutato nevek_;
+  std::unordered_map<Nev, Nevtarsak, Nev_hash> nevek_;
+  // Every list of attribute names that a table bears, once: the tables that
+  // bear the same names share them.
+  struct Attributumok_hash {
+    std::size_t operator()(const Attributumok& a) const;
+  };
+  struct Attributumok_egyenlo {
+    bool operator()(const Attributumok& a, const Attributumok& b) const { return *a == *b; }
+  };
+  std::unordered_set<Attributumok, Attributumok_hash, Attributumok_egyenlo> attributumok_;
   std::unordered_map<Nev, Nev, Nev_hash> hibak_;  // a failed name to its message
+  // The latest selection's condition and its form in result names: a deep
+  // line selects with the same condition at every level.
+  Nev feltetel_, szogletes_;
 };
 
 // Turns a product or a table of combinations into a stored table with the

@@ -22,7 +22,7 @@ class Fejlec_bontas : public testing::TestWithParam<Fejlec_eset> {};
 TEST_P(Fejlec_bontas, CutsNameAndAttributes) {
   const Fejlec f = fejlec_bontas(GetParam().szoveg);
   EXPECT_EQ(f.nev.szoveg(), GetParam().nev);
-  EXPECT_EQ(f.attributumok, GetParam().attributumok);
+  EXPECT_EQ(*f.attributumok, GetParam().attributumok);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -86,8 +86,8 @@ void feljegyez(std::string_view sor, const Tablak& tablak, const Nev& nev) {
   szam(1);
   szam(tabla->sorok_szama());
   szam(nev.size());
-  szam(tabla->fejlec.size());
-  for (const std::string& attributum : tabla->fejlec)
+  szam(tabla->fejlec->size());
+  for (const std::string& attributum : *tabla->fejlec)
     szam(attributum.size());
 }
 
