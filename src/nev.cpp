@@ -3,6 +3,7 @@
 #include "nev.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -24,7 +25,15 @@ std::uint64_t modulo(std::uint64_t x) {
   return x >= modulus ? x - modulus : x;
 }
 
-// a * b modulo 2^61 - 1, for a and b below it, from 32-bit halves.
+// a * b modulo 2^61 - 1, for a and b below it: from the 128-bit product
+// where the compiler has one, else from 32-bit halves.
+#ifdef __SIZEOF_INT128__
+__extension__ using Szorzat128 = unsigned __int128;
+std::uint64_t szoroz(std::uint64_t a, std::uint64_t b) {
+  const Szorzat128 p = static_cast<Szorzat128>(a) * b;
+  return modulo((static_cast<std::uint64_t>(p) & modulus) + static_cast<std::uint64_t>(p >> 61));
+}
+#else
 std::uint64_t szoroz(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t a_also = a & 0xFFFFFFFFu, a_felso = a >> 32;
   const std::uint64_t b_also = b & 0xFFFFFFFFu, b_felso = b >> 32;
@@ -37,6 +46,7 @@ std::uint64_t szoroz(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t kozep_resz = (kozep >> 29) + ((kozep & ((std::uint64_t{1} << 29) - 1)) << 32);
   return modulo(modulo(felso << 3) + kozep_resz + modulo(also));
 }
+#endif
 
 // alap to the power n, modulo the prime.
 std::uint64_t hatvany(std::size_t n) {
@@ -104,38 +114,71 @@ Nev Nev::osszetett(const Nev* reszek, std::size_t db) {
   return eddig;
 }
 
-std::string Nev::szoveg() const {
+std::string Nev::szoveg() const { return szovege(cs_.get()); }
+
+std::string Nev::szovege(const Csomopont* cs) {
   std::string ki;
-  ki.reserve(size());
-  darabonkent([&](std::string_view darab) { ki += darab; });
+  ki.reserve(cs->hossz);
+  Bejaro bejaro(cs);
+  while (const std::string* darab = bejaro.kovetkezo())
+    ki += *darab;
   return ki;
 }
+
+namespace {
+
+using Cs = Nev::Csomopont;
+
+enum class Osszevetes { egyenlo, kulonbozo, reszenkent, szovegenkent };
+
+// What comparing two names takes: nothing more when they are the same node
+// or differ in length or hash, their bytes when they are leaves or their
+// parts do not line up, otherwise a comparison part by part.
+Osszevetes osszevetes(const Cs* x, const Cs* y) {
+  if (x == y) return Osszevetes::egyenlo;
+  if (x->hossz != y->hossz || x->h != y->h) return Osszevetes::kulonbozo;
+  const std::size_t n = x->reszek_szama;
+  if (n == 0 && y->reszek_szama == 0)
+    return x->szoveg == y->szoveg ? Osszevetes::egyenlo : Osszevetes::kulonbozo;
+  const bool egyforma_reszek =
+      n > 0 && n == y->reszek_szama &&
+      std::equal(x->reszek, x->reszek + n, y->reszek,
+                 [](const auto& p, const auto& q) { return p->hossz == q->hossz; });
+  return egyforma_reszek ? Osszevetes::reszenkent : Osszevetes::szovegenkent;
+}
+
+}  // namespace
 
 // Names that share parts are compared part by part, and a part shared by
 // both is equal without a look at its bytes; so a name composed again from
 // the parts of an existing one is found equal in time that does not grow
-// with its length.
+// with its length. Only names whose parts do not line up are compared as
+// whole texts.
 bool operator==(const Nev& a, const Nev& b) {
-  if (a.cs_ == b.cs_) return true;
-  if (a.size() != b.size() || a.hash() != b.hash()) return false;
-  using Cs = std::shared_ptr<const Nev::Csomopont>;
-  std::vector<std::pair<Cs, Cs>> hatra = {{a.cs_, b.cs_}};
-  while (!hatra.empty()) {
-    const auto [x, y] = hatra.back();
-    hatra.pop_back();
-    if (x == y) continue;
-    if (x->hossz != y->hossz || x->h != y->h) return false;
-    const std::size_t n = x->reszek_szama;
-    const bool egyforma_reszek =
-        n > 0 && n == y->reszek_szama &&
-        std::equal(x->reszek, x->reszek + n, y->reszek,
-                   [](const Cs& p, const Cs& q) { return p->hossz == q->hossz; });
-    if (egyforma_reszek) {
-      for (std::size_t i = n; i-- > 0;)
-        hatra.push_back({x->reszek[i], y->reszek[i]});
-    } else if (Nev(x).szoveg() != Nev(y).szoveg()) {
-      return false;
+  std::vector<std::pair<const Cs*, const Cs*>> hatra;
+  const Cs* x = a.cs_.get();
+  const Cs* y = b.cs_.get();
+  for (;;) {
+    switch (osszevetes(x, y)) {
+      case Osszevetes::kulonbozo:
+        return false;
+      case Osszevetes::szovegenkent:
+        if (Nev::szovege(x) != Nev::szovege(y)) return false;
+        break;
+      case Osszevetes::reszenkent:
+        for (std::size_t i = 0; i < x->reszek_szama; ++i) {
+          const Cs* rx = x->reszek[i].get();
+          const Cs* ry = y->reszek[i].get();
+          const Osszevetes o = osszevetes(rx, ry);
+          if (o == Osszevetes::kulonbozo) return false;
+          if (o != Osszevetes::egyenlo) hatra.push_back({rx, ry});
+        }
+        break;
+      case Osszevetes::egyenlo:
+        break;
     }
+    if (hatra.empty()) return true;
+    std::tie(x, y) = hatra.back();
+    hatra.pop_back();
   }
-  return true;
 }

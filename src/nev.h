@@ -48,8 +48,12 @@ class Nev {
 
   friend bool operator==(const Nev& a, const Nev& b);
 
- private:
+  // How a name is held: a node of its own or shared with others (below).
   struct Csomopont;
+  // The bytes of a node.
+  static std::string szovege(const Csomopont* cs);
+
+ private:
   explicit Nev(std::shared_ptr<const Csomopont> cs) : cs_(std::move(cs)) {}
   static std::shared_ptr<const Csomopont> level(std::string_view szoveg);
   static Nev osszetett(const Nev* reszek, std::size_t db);
