@@ -71,6 +71,25 @@ std::shared_ptr<const Nev::Csomopont> Nev::level(std::string_view szoveg) {
   return cs;
 }
 
+// Releasing a name releases the parts that only it held, and theirs: a walk
+// with a stack of its own, since names nest to any depth. A part that this
+// walk holds last gives up its own parts before it goes.
+Nev::Csomopont::~Csomopont() {
+  if (reszek_szama == 0) return;
+  std::vector<std::shared_ptr<const Csomopont>> hatra;
+  for (auto& resz : reszek)
+    if (resz) hatra.push_back(std::move(resz));
+  while (!hatra.empty()) {
+    std::shared_ptr<const Csomopont> cs = std::move(hatra.back());
+    hatra.pop_back();
+    if (cs.use_count() != 1 || cs->reszek_szama == 0) continue;
+    Csomopont& utolso = const_cast<Csomopont&>(*cs);  // made non-const, held only here
+    for (auto& resz : utolso.reszek)
+      if (resz) hatra.push_back(std::move(resz));
+    utolso.reszek_szama = 0;
+  }
+}
+
 Nev::Nev() {
   static const std::shared_ptr<const Csomopont> ures = level({});
   cs_ = ures;

@@ -71,6 +71,11 @@ struct Nev_hash {
 // A name is a leaf that holds its bytes, or a composed name of two or three
 // parts (longer lists are composed three parts at a time).
 struct Nev::Csomopont {
+  Csomopont() = default;
+  Csomopont(const Csomopont&) = delete;
+  Csomopont& operator=(const Csomopont&) = delete;
+  ~Csomopont();
+
   std::size_t hossz = 0;
   std::uint64_t h = 0;        // the polynomial hash of the bytes
   std::uint64_t hatvany = 1;  // the base to the power of the length, for composing
