@@ -4,9 +4,8 @@
 Every script is generated here (nothing big is stored in the tree), run
 through the program, and must finish with exit code 0, write an output that
 opens with the script's echo, give the same bytes on a second run, and stay
-within a memory allowance that grows linearly with the script (plus, where a
-case says so, what its result names must take: names embed their operands,
-so nesting n deep costs names of total length about n * n).
+within a memory allowance that grows linearly with the script and its
+output (plus, where a case says so, a fixed amount for what it holds).
 
     ellenseges.py RELALG [--sanitized] [--only NAME,...]
 
@@ -73,13 +72,19 @@ def esetek():
     yield Eset("attributum_1mb", tabla(b"R(" + b"a" * MB + b")", [b"1"]) +
                b"project(R," + b"a" * MB + b")\nselect(R,EQ(" + b"a" * MB + b",1))\n", nevek_mb=10)
 
-    mely = 10_000
-    yield Eset("mely_elso_helyen", kis + b"union(" * mely + b"A" + b",B)" * mely + b"\n", nevek_mb=600)
-    yield Eset("mely_masodik_helyen", kis + b"union(A," * mely + b"B" + b")" * mely + b"\n", nevek_mb=600)
+    # Result names embed their operands' names, sharing them: depth costs
+    # memory linear in the script.
+    mely = 100_000
+    yield Eset("mely_elso_helyen", kis + b"union(" * mely + b"A" + b",B)" * mely + b"\n")
+    yield Eset("mely_masodik_helyen", kis + b"union(A," * mely + b"B" + b")" * mely + b"\n")
+    yield Eset("mely_kivalasztas", kis + b"select(" * mely + b"A" + b",EQ(x,1))" * mely + b"\n",
+               vege=b"\n1,'a'\n")
+    yield Eset("mely_vetites", kis + b"project(" * mely + b"A" + b",y,x)" * mely + b"\n")
     yield Eset("mely_vegyes", kis + b"minus(union(select(" * (mely // 3) + b"A" +
-               b",EQ(x,1)),B),B)" * (mely // 3) + b"\n", nevek_mb=600)
+               b",EQ(x,1)),B),B)" * (mely // 3) + b"\n")
     yield Eset("mely_ismeretlen_tabla", kis + b"union(" * mely + b"X" + b",B)" * mely + b"\n",
-               nevek_mb=600, vege=b"Nincs ilyen t\xe1bla: X\n")
+               vege=b"Nincs ilyen t\xe1bla: X\n")
+    yield Eset("mely_ketszer", kis + (b"union(" * mely + b"A" + b",B)" * mely + b"\n") * 2)
 
     t = tabla(b"T(a,b)", [b"'x',1", b"'y',2", b"'x',3"])
     n = 100_000
