@@ -18,6 +18,7 @@
 
 #include "feltetel.h"
 #include "osszekapcsolas.h"
+#include "sorhalmaz.h"
 #include "szoveg.h"
 #include "tablak.h"
 #include "uzenetek.h"
@@ -43,95 +44,11 @@ const Elotagok& elotagok() {
   return e;
 }
 
-// The distinct row texts of a table: an open-addressing table in which
-// each slot holds a row's number beside the top bits of the row's hash, so
-// that most probes need no look at the row itself. Rows are hashed and their
-// first slots read a batch at a time, so that those memory reads overlap.
-class Sorhalmaz {
- public:
-  // With `sorhelyekkel`, it also remembers the slot of every row, which
-  // talalatok() needs.
-  Sorhalmaz(const Sorindex& sorok, bool sorhelyekkel)
-      : sorok_(sorok),
-        helyek_(std::bit_ceil(std::max<std::size_t>(16, 2 * sorok.size())), ures),
-        maszk_(helyek_.size() - 1),
-        sorhely_(sorhelyekkel ? sorok.size() : 0) {
-    kotegenkent(sorok,
-                [this](std::size_t r, std::string_view sor, std::uint64_t h, std::uint64_t elso) {
-                  // A first slot that looked empty before the batch may since have taken
-                  // a row of the same batch.
-                  const std::size_t i = keres(sor, h, elso != ures ? elso : helyek_[h & maszk_]);
-                  if (helyek_[i] == ures) helyek_[i] = (h & cimke_maszk) | (r + 1);
-                  if (!sorhely_.empty()) sorhely_[r] = i;
-                });
-  }
-
-  // For every row of `masik`: whether it is in the set.
-  std::vector<char> tagsag(const Sorindex& masik) const {
-    std::vector<char> bent(masik.size());
-    kotegenkent(masik, [&](std::size_t r, std::string_view sor, std::uint64_t h,
-                           std::uint64_t elso) { bent[r] = helyek_[keres(sor, h, elso)] != ures; });
-    return bent;
-  }
-
-  // For every row the set was built from: whether some row of `masik`
-  // equals it.
-  std::vector<char> talalatok(const Sorindex& masik) const {
-    std::vector<char> talalt(helyek_.size());
-    kotegenkent(masik, [&](std::size_t, std::string_view sor, std::uint64_t h, std::uint64_t elso) {
-      talalt[keres(sor, h, elso)] = 1;
-    });
-    std::vector<char> bent(sorok_.size());
-    for (std::size_t r = 0; r < sorok_.size(); ++r)
-      bent[r] = talalt[sorhely_[r]];
-    return bent;
-  }
-
- private:
-  static constexpr std::uint64_t ures = 0;  // a slot holds a row's number plus one
-  static constexpr std::uint64_t szam_maszk = (std::uint64_t{1} << 40) - 1;
-  static constexpr std::uint64_t cimke_maszk = ~szam_maszk;
-  static constexpr std::size_t koteg = 16;
-
-  // Calls teendo(row number, row text, hash, value of its first slot) for
-  // every row of `sorok`.
-  template <class Teendo>
-  void kotegenkent(const Sorindex& sorok, Teendo&& teendo) const {
-    std::uint64_t h[koteg], elso[koteg];
-    for (std::size_t r0 = 0; r0 < sorok.size(); r0 += koteg) {
-      const std::size_t n = std::min(koteg, sorok.size() - r0);
-      for (std::size_t j = 0; j < n; ++j)
-        h[j] = szoveg_hash(sorok[r0 + j]);
-      for (std::size_t j = 0; j < n; ++j)
-        elso[j] = helyek_[h[j] & maszk_];
-      for (std::size_t j = 0; j < n; ++j)
-        teendo(r0 + j, sorok[r0 + j], h[j], elso[j]);
-    }
-  }
-
-  // The slot that holds the row text, or the empty slot that ends its
-  // search: a walk from its first slot, whose value was read already.
-  std::size_t keres(std::string_view sor, std::uint64_t h, std::uint64_t ertek) const {
-    std::size_t i = h & maszk_;
-    for (; ertek != ures && !egyezik(ertek, h, sor); ertek = helyek_[i])
-      i = (i + 1) & maszk_;
-    return i;
-  }
-
-  bool egyezik(std::uint64_t ertek, std::uint64_t h, std::string_view sor) const {
-    return (ertek & cimke_maszk) == (h & cimke_maszk) && sorok_[(ertek & szam_maszk) - 1] == sor;
-  }
-
-  const Sorindex& sorok_;
-  std::vector<std::uint64_t> helyek_;
-  std::size_t maszk_;
-  std::vector<std::size_t> sorhely_;  // the slot of each row's text
-};
-
 // For every row of `keresett`: whether `miben` holds an equal row. The set
 // is built over the smaller table.
-std::vector<char> bennevan(const Sorindex& keresett, const Sorindex& miben) {
-  if (miben.size() <= keresett.size()) return Sorhalmaz(miben, false).tagsag(keresett);
+std::vector<char> bennevan(const Tabla_rek& keresett, const Tabla_rek& miben) {
+  if (miben.sorok_szama() <= keresett.sorok_szama())
+    return Sorhalmaz(miben, false).tagsag(keresett);
   return Sorhalmaz(keresett, true).talalatok(miben);
 }
 
@@ -175,6 +92,11 @@ void Tablak::felvesz_eredmeny(std::unique_ptr<Tabla_rek> tabla, const Nev& eredm
 // The first operand's rows, then those rows of the second that the first
 // lacks, under the first operand's attributes. Rows are compared as whole
 // texts, so a product or a table of combinations is stored first.
+//
+// The first operand's rows are not listed again: the result begins with
+// them where they lie. The set of the result's rows is kept for the next
+// union, so that in a chain of unions, union(union(A,B),C) and deeper, each
+// union looks only at its second operand's rows.
 void Tablak::Unio(const Nev& a, const Nev& b, Nev& eredmeny) {
   Tabla_rek* ta = kezdes(Nev::osszetett({elotagok().unio, a, b}), a, eredmeny);
   if (ta == nullptr) return;
@@ -183,15 +105,37 @@ void Tablak::Unio(const Nev& a, const Nev& b, Nev& eredmeny) {
   folytonossa(*ta);
   folytonossa(*tb);
 
-  const Sorindex sorok_a(*ta), sorok_b(*tb);
-  const std::vector<char> elsoben = bennevan(sorok_b, sorok_a);
+  std::unique_ptr<Sorhalmaz> halmaz;
+  if (unio_halmaza_.tabla == ta) {
+    halmaz = std::move(unio_halmaza_.halmaz);
+    halmaz->betesz(unio_halmaza_.ujak);
+  } else {
+    halmaz = std::make_unique<Sorhalmaz>(*ta, false);
+  }
+  unio_halmaza_ = {};
+  const std::vector<char> elsoben = halmaz->tagsag(*tb);
   Listaepito epito(fejlec_bontas(eredmeny, *ta));
-  epito.foglal(sorok_a.size() + sorok_b.size());
-  for (std::size_t r = 0; r < sorok_a.size(); ++r)
-    epito.sor(sorok_a[r], ta->oszlopszam());
-  for (std::size_t r = 0; r < sorok_b.size(); ++r)
-    if (!elsoben[r]) epito.sor(sorok_b[r], tb->oszlopszam());
-  felvesz_eredmeny(epito.kesz(), eredmeny);
+  // The first operand's rows stand as they are unless they lack commas for
+  // the result's columns.
+  const bool egeszek = ta->oszlopszam() >= epito.oszlopszam();
+  if (egeszek) {
+    epito.elotag(*ta);
+  } else {
+    soronkent(*ta, [&](std::string_view sor) { epito.sor(sor, ta->oszlopszam()); });
+  }
+  std::vector<std::string_view> ujak;
+  std::size_t r = 0;
+  soronkent(*tb, [&](std::string_view sor) {
+    if (elsoben[r++]) return;
+    epito.sor(sor, tb->oszlopszam());
+    ujak.push_back(sor);
+  });
+  std::unique_ptr<Tabla_rek> tabla = epito.kesz();
+  // The set holds the result's rows, once the new ones are in, only when
+  // none had to be completed. They go in when a union extends the result.
+  if (egeszek && tb->oszlopszam() >= tabla->oszlopszam())
+    unio_halmaza_ = {tabla.get(), std::move(halmaz), std::move(ujak)};
+  felvesz_eredmeny(std::move(tabla), eredmeny);
 }
 
 // The first operand's rows that the second lacks; stored first, as for the
@@ -204,11 +148,12 @@ void Tablak::Kivon(const Nev& a, const Nev& b, Nev& eredmeny) {
   folytonossa(*ta);
   folytonossa(*tb);
 
-  const Sorindex sorok_a(*ta);
-  const std::vector<char> masodikban = bennevan(sorok_a, Sorindex(*tb));
+  const std::vector<char> masodikban = bennevan(*ta, *tb);
   Listaepito epito(fejlec_bontas(eredmeny, *ta));
-  for (std::size_t r = 0; r < sorok_a.size(); ++r)
-    if (!masodikban[r]) epito.sor(sorok_a[r], ta->oszlopszam());
+  std::size_t r = 0;
+  soronkent(*ta, [&](std::string_view sor) {
+    if (!masodikban[r++]) epito.sor(sor, ta->oszlopszam());
+  });
   felvesz_eredmeny(epito.kesz(), eredmeny);
 }
 

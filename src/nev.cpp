@@ -133,7 +133,9 @@ Nev Nev::osszetett(const Nev* reszek, std::size_t db) {
   return eddig;
 }
 
-std::string Nev::szoveg() const { return szovege(cs_.get()); }
+std::string Nev::szoveg() const {
+  return szovege(cs_.get());
+}
 
 std::string Nev::szovege(const Csomopont* cs) {
   std::string ki;

@@ -12,6 +12,7 @@
 
 #include "kimenet.h"
 #include "kombinaciok.h"
+#include "sorhalmaz.h"
 #include "uzenetek.h"
 
 namespace {
@@ -108,14 +109,20 @@ std::size_t szorzat_sorai(const std::vector<const Tabla_rek*>& tenyezok) {
 
 std::size_t Tabla_rek::sorok_szama() const {
   if (const Tarolt* t = std::get_if<Tarolt>(&sorok)) return t->sorok;
-  if (const Lista* l = std::get_if<Lista>(&sorok)) return l->sorok.size();
+  if (const Lista* l = std::get_if<Lista>(&sorok)) return l->osszes;
   if (const Kapcsolt* k = std::get_if<Kapcsolt>(&sorok)) return k->kombinaciok.size();
   return szorzat_sorai(tenyezoi(*this));
 }
 
 Sorindex::Sorindex(const Tabla_rek& tabla) {
   if (const Lista* l = std::get_if<Lista>(&tabla.sorok)) {
-    lista_ = &l->sorok;
+    if (l->elotag != nullptr) {
+      sajat_.reserve(l->osszes);
+      soronkent(tabla, [&](std::string_view sor) { sajat_.push_back(sor); });
+    }
+    const std::vector<std::string_view>& sorok = l->elotag != nullptr ? sajat_ : l->sorok;
+    lista_ = sorok.data();
+    lista_meret_ = sorok.size();
     return;
   }
   const Tarolt& t = std::get<Tarolt>(tabla.sorok);
@@ -299,8 +306,14 @@ void Listaepito::sor(std::string_view sor, int forras_oszlopai) {
   sorok_.emplace_back();
 }
 
+void Listaepito::elotag(const Tabla_rek& forras) {
+  elotag_ = &forras;
+}
+
 std::unique_ptr<Tabla_rek> Listaepito::kesz() {
   Lista& lista = std::get<Lista>(tabla_->sorok);
+  lista.elotag = elotag_;
+  lista.osszes = sorok_.size() + (elotag_ != nullptr ? elotag_->sorok_szama() : 0);
   if (!sajatok_.empty()) {
     lista.sajat = std::make_shared<const std::string>(std::move(sajat_));
     for (const Sajat_sor& s : sajatok_)
@@ -309,6 +322,9 @@ std::unique_ptr<Tabla_rek> Listaepito::kesz() {
   lista.sorok = std::move(sorok_);
   return std::move(tabla_);
 }
+
+Tablak::Tablak() = default;
+Tablak::~Tablak() = default;
 
 void Tablak::Ujtabla(std::string torzs, std::string_view fejlec) {
   Tablaepito epito(fejlec_bontas(fejlec));
@@ -447,9 +463,10 @@ void Tablak::Tabla_kiir(const Nev& nev, Kimenet& ki) const {
   ki.ir('\n');
   if (const Tarolt* t = std::get_if<Tarolt>(&tabla->sorok)) {
     ki.ir(t->szoveg);
-  } else if (const Lista* l = std::get_if<Lista>(&tabla->sorok)) {
-    for (std::string_view sor : l->sorok)
+  } else if (tabla->folytonos()) {
+    soronkent(*tabla, [&](std::string_view sor) {
       ki.ir(std::string_view(sor.data(), sor.size() + 1));  // with its "\n"
+    });
   } else {
     kombinaciok_kiir(*tabla, ki);
   }
@@ -462,6 +479,14 @@ void Tablak::Eredmeny_kiir(const Nev& nev, Kimenet& ki) const {
   } else {
     Tabla_kiir(nev, ki);
   }
+}
+
+// A new line starts with no failure marks (a fresh map: clearing one costs
+// as much as the largest it ever was), and a chain of unions goes on only
+// within a line, so the latest union's rows are let go.
+void Tablak::Uj_sor() {
+  hibak_ = {};
+  unio_halmaza_ = {};
 }
 
 void Tablak::Hibas(const Nev& nev, Nev uzenet) {

@@ -9,7 +9,8 @@
 //   - stored (Tarolt): one text of rows, each row text followed by "\n"; a
 //     table of the script shares the script's text;
 //   - listed (Lista): rows that lie elsewhere (in stored tables, or in the
-//     list's own text), each referred to by its first byte;
+//     list's own text), each referred to where it lies; a list may also
+//     begin with every row of another contiguous table (a union does);
 //   - product (Szorzat): every combination of the rows of its factors, in
 //     factor order, produced whenever it is read and never stored;
 //   - combinations (Kapcsolt): chosen combinations of rows of its factors,
@@ -52,6 +53,7 @@
 #include "szoveg.h"
 
 class Kimenet;
+class Sorhalmaz;
 struct Tabla_rek;
 
 struct Tarolt {
@@ -64,8 +66,10 @@ struct Tarolt {
 };
 
 struct Lista {
+  const Tabla_rek* elotag = nullptr;         // a contiguous table whose rows come first
   std::vector<std::string_view> sorok;       // row texts, each followed in memory by "\n"
   std::shared_ptr<const std::string> sajat;  // rows that had to be completed with commas
+  std::size_t osszes = 0;                    // the rows with those of elotag
 };
 
 struct Szorzat {
@@ -131,16 +135,22 @@ struct Tabla_rek {
 class Sorindex {
  public:
   explicit Sorindex(const Tabla_rek& tabla);
-  std::size_t size() const { return lista_ != nullptr ? lista_->size() : kezdet_->size() - 1; }
+  Sorindex(Sorindex&&) = default;  // the rows it lists stay where they are
+  Sorindex(const Sorindex&) = delete;
+  Sorindex& operator=(const Sorindex&) = delete;
+
+  std::size_t size() const { return kezdet_ == nullptr ? lista_meret_ : kezdet_->size() - 1; }
   std::string_view operator[](std::size_t i) const {
-    if (lista_ != nullptr) return (*lista_)[i];
+    if (kezdet_ == nullptr) return lista_[i];
     return szoveg_.substr((*kezdet_)[i], (*kezdet_)[i + 1] - (*kezdet_)[i] - 1);
   }
 
  private:
-  const std::vector<std::string_view>* lista_ = nullptr;
+  std::vector<std::string_view> sajat_;  // a list's rows with those it begins with
+  const std::string_view* lista_ = nullptr;
+  std::size_t lista_meret_ = 0;
   std::string_view szoveg_;
-  const std::vector<std::size_t>* kezdet_ = nullptr;
+  const std::vector<std::size_t>* kezdet_ = nullptr;  // null for a list
 };
 
 // Calls teendo(row text) for every row of a contiguous table, in order.
@@ -227,12 +237,16 @@ class Listaepito {
   // Adds a row of a table with `forras_oszlopai` columns; it is referred to
   // where it lies unless it lacks commas for this table's columns.
   void sor(std::string_view sor, int forras_oszlopai);
+  // Every row of `forras` comes first, where they lie: the rows of a table
+  // with at least this table's columns.
+  void elotag(const Tabla_rek& forras);
   void foglal(std::size_t sorok) { sorok_.reserve(sorok_.size() + sorok); }
   std::unique_ptr<Tabla_rek> kesz();
   int oszlopszam() const { return tabla_->oszlopszam(); }
 
  private:
   std::unique_ptr<Tabla_rek> tabla_;
+  const Tabla_rek* elotag_ = nullptr;
   std::vector<std::string_view> sorok_;
   std::string sajat_;  // completed rows, each followed by "\n"
   struct Sajat_sor {
@@ -243,7 +257,8 @@ class Listaepito {
 
 class Tablak {
  public:
-  Tablak() = default;
+  Tablak();
+  ~Tablak();
   Tablak(const Tablak&) = delete;
   Tablak& operator=(const Tablak&) = delete;
 
@@ -280,7 +295,7 @@ class Tablak {
 
   // Failure marks of the expression line being evaluated. A failed operator
   // still delivers its result name; the mark tells why it holds no table.
-  void Uj_sor() { hibak_ = {}; }  // a fresh map: clearing costs as much as the largest it ever was
+  void Uj_sor();
   void Hibas(const Nev& nev, Nev uzenet);
   void Sikeres(const Nev& nev);
   const Nev* Hiba(const Nev& nev) const;
@@ -324,6 +339,13 @@ class Tablak {
   // The latest selection's condition and its form in result names: a deep
   // line selects with the same condition at every level.
   Nev feltetel_, szogletes_;
+  // The rows of the latest union's result, for a union that extends it:
+  // its first operand's set, and the rows it added.
+  struct Unio_halmaza {
+    const Tabla_rek* tabla = nullptr;
+    std::unique_ptr<Sorhalmaz> halmaz;
+    std::vector<std::string_view> ujak;
+  } unio_halmaza_;
 };
 
 // Turns a product or a table of combinations into a stored table with the
@@ -333,16 +355,25 @@ void folytonossa(Tabla_rek& tabla);
 
 template <class Teendo>
 void soronkent(const Tabla_rek& tabla, Teendo&& teendo) {
-  if (const Tarolt* t = std::get_if<Tarolt>(&tabla.sorok)) {
-    const char* p = t->szoveg.data();
-    const char* const veg = p + t->szoveg.size();
+  // A list's rows follow those of the table it begins with, and so on: the
+  // chain is walked from its first table, with a stack of its own.
+  std::vector<const Lista*> listak;
+  const Tabla_rek* t = &tabla;
+  while (const Lista* l = std::get_if<Lista>(&t->sorok)) {
+    listak.push_back(l);
+    if (l->elotag == nullptr) break;
+    t = l->elotag;
+  }
+  if (const Tarolt* tarolt = std::get_if<Tarolt>(&t->sorok)) {
+    const char* p = tarolt->szoveg.data();
+    const char* const veg = p + tarolt->szoveg.size();
     while (p < veg) {
       const char* sorveg = bajtig(p, veg, '\n');
       teendo(std::string_view(p, static_cast<std::size_t>(sorveg - p)));
       p = sorveg + 1;
     }
-  } else {
-    for (std::string_view sor : std::get<Lista>(tabla.sorok).sorok)
-      teendo(sor);
   }
+  for (auto l = listak.rbegin(); l != listak.rend(); ++l)
+    for (std::string_view sor : (*l)->sorok)
+      teendo(sor);
 }

@@ -77,3 +77,59 @@ TEST(Halmazmuveletek, AgreeWithComparingEveryRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table as its row texts, each with at least the commas its columns need.
+struct Modell {
+  Nev nev;
+  int oszlopok;
+  std::vector<std::string> sorok;
+};
+
+std::string kiegeszitve(std::string sor, int oszlopok) {
+  while (std::count(sor.begin(), sor.end(), ',') < oszlopok - 1)
+    sor += ',';
+  return sor;
+}
+
+// Unions that extend the latest union, and unions that start again from an
+// earlier one, over tables of different widths: each result must be what
+// comparing every row gives.
+TEST(Halmazmuveletek, UnionChainsAgreeWithComparingEveryRow) {
+  std::mt19937 veletlen(7);
+  for (int eset = 0; eset < 20; ++eset) {
+    Tablak tablak;
+    std::vector<Modell> alapok;
+    for (int t = 0; t < 4; ++t) {
+      const int oszlopok = 1 + static_cast<int>(veletlen() % 3);
+      const std::vector<std::string> sorok =
+          veletlen_sorok(veletlen, static_cast<int>(veletlen() % 8), oszlopok);
+      const std::string nev(1, static_cast<char>('A' + t));
+      tablak.Ujtabla(torzs(sorok),
+                     nev + "(" + std::string("x,y,z").substr(0, 2 * oszlopok - 1) + ")");
+      Modell m{Nev(nev), oszlopok, {}};
+      for (const std::string& s : sorok)
+        m.sorok.push_back(kiegeszitve(s, oszlopok));
+      alapok.push_back(m);
+    }
+    std::vector<Modell> eredmenyek = {alapok[0]};
+    for (int lepes = 0; lepes < 30; ++lepes) {
+      const Modell& a =
+          veletlen() % 4 == 0 ? eredmenyek[veletlen() % eredmenyek.size()] : eredmenyek.back();
+      const Modell& b = alapok[veletlen() % alapok.size()];
+      Modell uj{Nev(), a.oszlopok, a.sorok};
+      for (const std::string& s : b.sorok)
+        if (!benne(a.sorok, s)) uj.sorok.push_back(kiegeszitve(s, a.oszlopok));
+      tablak.Unio(a.nev, b.nev, uj.nev);
+      std::string vart =
+          uj.nev.szoveg() + std::string("x,y,z").substr(0, 2 * a.oszlopok - 1) + "\n";
+      for (const std::string& s : uj.sorok)
+        vart += s + "\n";
+      ASSERT_EQ(tablak.Tabla_toString(uj.nev), vart) << "case " << eset << " step " << lepes;
+      eredmenyek.push_back(std::move(uj));
+    }
+  }
+}
+
+}  // namespace

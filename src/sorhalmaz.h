@@ -1,0 +1,47 @@
+// sorhalmaz.h — sets of row texts, for union and difference.
+//
+// Two rows are equal when their row texts are equal byte for byte. A set
+// holds the distinct row texts of tables: open addressing over slots that
+// hold a row's place in the set's own list beside the top bits of its hash,
+// so that most probes need no look at the row itself. Rows are hashed and
+// their first slots read a batch at a time, so that those memory reads
+// overlap. A set takes more rows as it goes, growing when it fills.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+struct Tabla_rek;
+
+class Sorhalmaz {
+ public:
+  // The distinct rows of a contiguous table; with `sorhelyekkel` it also
+  // notes where each of its rows went, which talalatok() needs.
+  Sorhalmaz(const Tabla_rek& tabla, bool sorhelyekkel);
+  // Adds the rows it does not hold yet.
+  void betesz(const std::vector<std::string_view>& sorok);
+  // For every row of the contiguous table `masik`: whether the set holds it.
+  std::vector<char> tagsag(const Tabla_rek& masik) const;
+  // For every row the set was built from: whether some row of `masik`
+  // equals it.
+  std::vector<char> talalatok(const Tabla_rek& masik) const;
+
+ private:
+  struct Koteg;
+  template <class Teendo>
+  void kotegenkent(Koteg& koteg, Teendo&& teendo) const;
+  template <class Teendo>
+  void kotegenkent(const Tabla_rek& tabla, Teendo&& teendo) const;
+  void betesz(const Koteg& koteg);
+  std::size_t keres(std::string_view sor, std::uint64_t h, std::uint64_t ertek) const;
+  bool egyezik(std::uint64_t ertek, std::uint64_t h, std::string_view sor) const;
+  void novel();
+
+  std::vector<std::string_view> sorok_;  // the distinct rows, each followed in memory by "\n"
+  std::vector<std::uint64_t> helyek_;
+  std::size_t maszk_ = 0;
+  std::vector<std::size_t> sorhely_;  // the slot of each row it was built from
+  bool sorhelyekkel_ = false;
+};
