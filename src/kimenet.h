@@ -32,6 +32,17 @@ class Kimenet {
     masol(puffer_.get() + hossz_, s.data(), s.size());
     hossz_ += s.size();
   }
+  // Two pieces one after the other: a row's beginning and its end.
+  void ir(std::string_view a, std::string_view b) {
+    if (a.size() + b.size() > meret - hossz_) {
+      ir(a);
+      ir(b);
+      return;
+    }
+    masol(puffer_.get() + hossz_, a.data(), a.size());
+    masol(puffer_.get() + hossz_ + a.size(), b.data(), b.size());
+    hossz_ += a.size() + b.size();
+  }
   void ir(const Nev& nev) {
     nev.darabonkent([this](std::string_view darab) { ir(darab); });
   }

@@ -424,16 +424,43 @@ std::size_t vesszok(std::string_view s) {
   return static_cast<std::size_t>(std::count(s.begin(), s.end(), ','));
 }
 
+// A product's rows whose texts are their factors' rows joined: for every
+// combination of the first factors' rows, every row of the last factor after
+// the same beginning.
+void szorzat_kiir(const Tenyezok_sorai& sorok, Kimenet& ki) {
+  const std::size_t k = sorok.size();
+  for (const Sorindex& s : sorok)
+    if (s.size() == 0) return;
+  const Sorindex& utolso = sorok.back();
+  Kombinacio_szoveg szoveg(sorok);
+  std::vector<std::size_t> szamok(k, 0);
+  for (;;) {
+    const std::string_view eleje = szoveg.eleje(szamok.data());
+    for (std::size_t r = 0; r < utolso.size(); ++r) {
+      const std::string_view sor = utolso[r];
+      ki.ir(eleje, std::string_view(sor.data(), sor.size() + 1));  // with its "\n"
+    }
+    std::size_t i = k - 1;
+    while (i > 0 && ++szamok[i - 1] == sorok[i - 1].size())
+      szamok[--i] = 0;
+    if (i == 0) return;
+  }
+}
+
 // The rows of a product or a table of combinations, written as they are
 // produced, so that no more than one row is ever held.
 void kombinaciok_kiir(const Tabla_rek& tabla, Kimenet& ki) {
   const auto sorok = tenyezok_sorai(tenyezoi(tabla));
+  const bool potolni = potolni_kell(tabla);
+  if (!potolni && std::holds_alternative<Szorzat>(tabla.sorok)) {
+    szorzat_kiir(sorok, ki);
+    return;
+  }
   Kombinacio_szoveg szoveg(sorok);
-  if (!potolni_kell(tabla)) {
+  if (!potolni) {
     kombinaciokent(tabla, sorok, [&](const auto* szamok) {
-      ki.ir(szoveg.eleje(szamok));
       const std::string_view utolso = szoveg.utolso(szamok);
-      ki.ir(std::string_view(utolso.data(), utolso.size() + 1));  // with its "\n"
+      ki.ir(szoveg.eleje(szamok), std::string_view(utolso.data(), utolso.size() + 1));
     });
     return;
   }

@@ -142,7 +142,8 @@ class Sorindex {
   std::size_t size() const { return kezdet_ == nullptr ? lista_meret_ : kezdet_->size() - 1; }
   std::string_view operator[](std::size_t i) const {
     if (kezdet_ == nullptr) return lista_[i];
-    return szoveg_.substr((*kezdet_)[i], (*kezdet_)[i + 1] - (*kezdet_)[i] - 1);
+    const std::size_t eleje = (*kezdet_)[i];
+    return std::string_view(szoveg_.data() + eleje, (*kezdet_)[i + 1] - eleje - 1);
   }
 
  private:
