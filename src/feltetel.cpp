@@ -163,6 +163,7 @@ std::optional<Feltetel> Feltetel::terv(const std::vector<Feltetel_elem>& elemek,
       f.iranyit(uj.hamis_eleje, elutasit);
       f.belepes_ = uj.belepes;
       f.kotelezok_gyujtese(alakok, uj.alak);
+      if (f.kotelezok_.size() == f.csomopontok_.size()) f.konjunkcio_keszites();
       break;
     }
     logikai.push_back(uj);
@@ -255,7 +256,50 @@ bool Feltetel::elvegez(std::string_view sor) {
   return elvegez(cellak_.data());
 }
 
+// Each comparison required to fail EQ or to hold NEQ between a column and a
+// literal joins its column's literals, once the column has two or more.
+void Feltetel::konjunkcio_keszites() {
+  Konjunkcio k;
+  std::vector<std::vector<std::size_t>> kizarok;  // by column, the comparisons
+  for (const Kotelezo& kot : kotelezok_) {
+    const Osszehasonlitas& o = csomopontok_[kot.osszehasonlitas].o;
+    const bool kulonbozo =
+        (o.muvelet == Muvelet::NEQ && kot.teljesul) || (o.muvelet == Muvelet::EQ && !kot.teljesul);
+    const bool oszlop_es_literal = (o.bal.oszlop < 0) != (o.jobb.oszlop < 0);
+    if (!kulonbozo || !oszlop_es_literal) continue;
+    const auto oszlop = static_cast<std::size_t>(std::max(o.bal.oszlop, o.jobb.oszlop));
+    if (kizarok.size() <= oszlop) kizarok.resize(oszlop + 1);
+    kizarok[oszlop].push_back(kot.osszehasonlitas);
+  }
+  std::vector<char> csoportban(csomopontok_.size());
+  for (std::size_t oszlop = 0; oszlop < kizarok.size(); ++oszlop) {
+    if (kizarok[oszlop].size() < 2) continue;
+    Konjunkcio::Kizart& kizart = k.kizartak.emplace_back();
+    kizart.oszlop = static_cast<int>(oszlop);
+    for (std::size_t n : kizarok[oszlop]) {
+      const Osszehasonlitas& o = csomopontok_[n].o;
+      kizart.ertekek.insert(o.bal.oszlop < 0 ? o.bal.ertek : o.jobb.ertek);
+      csoportban[n] = 1;
+    }
+  }
+  for (const Kotelezo& kot : kotelezok_)
+    if (!csoportban[kot.osszehasonlitas]) k.tobbi.push_back(kot);
+  konjunkcio_ = std::move(k);
+}
+
+bool Feltetel::konjunkcio_teljesul(const std::string_view* cellak) const {
+  for (const Konjunkcio::Kizart& kizart : konjunkcio_->kizartak)
+    if (kizart.ertekek.contains(cellak[kizart.oszlop])) return false;
+  for (const Kotelezo& kot : konjunkcio_->tobbi) {
+    const Osszehasonlitas& o = csomopontok_[kot.osszehasonlitas].o;
+    if (teljesul(o.muvelet, ertek(o.bal, cellak), ertek(o.jobb, cellak)) != kot.teljesul)
+      return false;
+  }
+  return true;
+}
+
 bool Feltetel::elvegez(const std::string_view* cellak) const {
+  if (konjunkcio_) return konjunkcio_teljesul(cellak);
   std::int64_t i = belepes_;
   while (i >= 0) {
     const Csomopont& c = csomopontok_[static_cast<std::size_t>(i)];

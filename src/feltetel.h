@@ -14,7 +14,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
+
+#include "szoveg.h"
 
 struct Tabla_rek;
 
@@ -91,7 +94,23 @@ class Feltetel {
     return o.oszlop < 0 ? o.ertek : cellak[static_cast<std::size_t>(o.oszlop)];
   }
 
+  // A condition that holds exactly when each of its comparisons comes out
+  // as required (they are joined by AND only, under any NOTs) is checked
+  // comparison by comparison, in any order; the cell of a column that must
+  // differ from several literals is looked up once among them.
+  struct Konjunkcio {
+    struct Kizart {
+      int oszlop;
+      std::unordered_set<std::string_view, Szoveg_hash> ertekek;  // views of the literals
+    };
+    std::vector<Kizart> kizartak;
+    std::vector<Kotelezo> tobbi;
+  };
+  void konjunkcio_keszites();
+  bool konjunkcio_teljesul(const std::string_view* cellak) const;
+
   std::vector<Csomopont> csomopontok_;
+  std::optional<Konjunkcio> konjunkcio_;
   std::int64_t belepes_ = 0;
   std::vector<Kotelezo> kotelezok_;
   int cellak_szama_ = 0;  // the cells a row is cut into: enough to reach every column read

@@ -228,31 +228,55 @@ class Feltetel_generator {
   std::mt19937 veletlen_;
 };
 
+// Whether the compiled condition answers as the row-by-row reduction does,
+// on every row of `t`; false also when only one of them has an answer.
+::testing::AssertionResult mint_soronkent(const Tablak& tablak, const Tabla_rek* t,
+                                          const std::string& feltetel) {
+  const Elemek elemek = feltetel_forditas(feltetel);
+  Verem leforditva;
+  for (const Feltetel_elem& e : elemek)
+    leforditva.Push(Nev(e.adat), e.op);
+  std::optional<Feltetel> terv = Feltetel::terv(elemek, *t);
+  const Sorindex sorok(*t);
+  for (std::size_t r = 1; r <= sorok.size(); ++r) {
+    const std::optional<bool> vart = veremmel(leforditva, tablak, t, r);
+    if (terv.has_value() != vart.has_value())
+      return ::testing::AssertionFailure() << "an answer for one only, row " << r;
+    if (terv && terv->elvegez(sorok[r - 1]) != *vart)
+      return ::testing::AssertionFailure() << "row " << r << " should be " << *vart;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+const char* const tabla_sorai = "'x',1,9\n'y',10,'x'\n1,'x,y',10\n9,9,9\n'x','y',1\n'z',1,'y'\n";
+
 TEST(Feltetel, SelectionAgreesWithRowByRowReduction) {
   Tablak tablak;
-  tablak.Ujtabla("'x',1,9\n'y',10,'x'\n1,'x,y',10\n9,9,9\n'x','y',1\n", "T(a,b,c)");
+  tablak.Ujtabla(tabla_sorai, "T(a,b,c)");
   const Tabla_rek* t = tablak.Tabla_mut("T");
-  const Sorindex sorok(*t);
   Feltetel_generator generator(20261214);
   int valaszos = 0;
   for (int i = 0; i < 4000; ++i) {
     const std::string feltetel = generator.feltetel();
-    const Elemek elemek = feltetel_forditas(feltetel);
-    Verem leforditva;
-    for (const Feltetel_elem& e : elemek)
-      leforditva.Push(Nev(e.adat), e.op);
-
-    std::optional<Feltetel> terv = Feltetel::terv(elemek, *t);
-    for (std::size_t r = 1; r <= sorok.size(); ++r) {
-      const std::optional<bool> vart = veremmel(leforditva, tablak, t, r);
-      ASSERT_EQ(terv.has_value(), vart.has_value()) << feltetel << " row " << r;
-      if (terv) {
-        ASSERT_EQ(terv->elvegez(sorok[r - 1]), *vart) << feltetel << " row " << r;
-      }
-    }
-    valaszos += terv.has_value();
+    ASSERT_TRUE(mint_soronkent(tablak, t, feltetel)) << feltetel;
+    valaszos += Feltetel::terv(feltetel_forditas(feltetel), *t).has_value();
   }
   EXPECT_GT(valaszos, 2000) << "the generator should mostly make conditions with an answer";
+}
+
+// Conditions whose comparisons are joined by AND alone, under any NOTs, are
+// checked comparison by comparison, a column's excluded literals together.
+TEST(Feltetel, ConjunctionsAgreeWithRowByRowReduction) {
+  Tablak tablak;
+  tablak.Ujtabla(tabla_sorai, "T(a,b,c)");
+  const Tabla_rek* t = tablak.Tabla_mut("T");
+  for (const char* f :
+       {"AND(NEQ(a,'x'),NEQ(a,'y'))", "NOT(OR(EQ(a,'x'),EQ(a,'z')))",
+        "AND(NEQ('x',a),AND(NOT(EQ(a,'y')),AND(NEQ(c,1),GTE(b,1))))", "AND(NEQ(a,'x'),NEQ(a,'x'))",
+        "AND(NEQ(a,b),AND(NEQ(a,'x'),NEQ(a,'q')))",
+        "AND(NEQ(c,'y'),AND(NEQ(c,9),AND(NEQ(c,1),NEQ(c,10))))",
+        "NOT(OR(EQ(b,1),OR(EQ(b,9),NOT(NEQ(zz,'x')))))", "AND(NEQ(1,1),NEQ(a,'q'))"})
+    EXPECT_TRUE(mint_soronkent(tablak, t, f)) << f;
 }
 
 }  // namespace

@@ -43,8 +43,12 @@ TEST(Nev, AnyCompositionOfTheSameBytesIsTheSameName) {
 }
 
 TEST(Nev, DifferentBytesAreDifferentNames) {
-  const std::vector<Nev> nevek = {Nev("unioAB"), Nev("unioBA"), Nev("unioA"), balra("unioABC"),
-                                  Nev::osszetett({Nev("unio"), Nev("A"), Nev("C")}), Nev()};
+  const std::vector<Nev> nevek = {Nev("unioAB"),
+                                  Nev("unioBA"),
+                                  Nev("unioA"),
+                                  balra("unioABC"),
+                                  Nev::osszetett({Nev("unio"), Nev("A"), Nev("C")}),
+                                  Nev()};
   for (std::size_t i = 0; i < nevek.size(); ++i)
     for (std::size_t j = 0; j < nevek.size(); ++j)
       EXPECT_EQ(nevek[i] == nevek[j], i == j) << nevek[i].szoveg() << " " << nevek[j].szoveg();
