@@ -208,22 +208,34 @@ namespace {
 
 // Whether two values are the same bytes. Values are mostly short, so up to
 // sixteen bytes are compared as two overlapping words, without a call.
-bool egyenlo(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline bool egyenlo(std::string_view a, std::string_view b) {
   const std::size_t n = a.size();
   if (n != b.size()) return false;
-  auto szo = [](const char* p) {
+  auto szo8 = [](const char* p) {
     std::uint64_t w;
     std::memcpy(&w, p, 8);
     return w;
   };
+  auto szo4 = [](const char* p) {
+    std::uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+  };
   if (n >= 8 && n <= 16)
-    return szo(a.data()) == szo(b.data()) && szo(a.data() + n - 8) == szo(b.data() + n - 8);
+    return szo8(a.data()) == szo8(b.data()) && szo8(a.data() + n - 8) == szo8(b.data() + n - 8);
+  if (n >= 4 && n < 8)
+    return szo4(a.data()) == szo4(b.data()) && szo4(a.data() + n - 4) == szo4(b.data() + n - 4);
+  if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
   return a == b;
 }
 
 // How two values sort as bytes (unsigned), a proper prefix first: below,
 // equal or above zero. Short values are compared without a library call.
-int sorrend(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline int sorrend(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   if (n > 16) return a.compare(b);
   for (std::size_t i = 0; i < n; ++i)
@@ -232,9 +244,10 @@ int sorrend(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-}  // namespace
-
-bool Feltetel::teljesul(Muvelet muvelet, std::string_view bal, std::string_view jobb) {
+// One comparison; the evaluators of this file take it inline.
+[[gnu::always_inline]] inline bool hasonlit(Feltetel::Muvelet muvelet, std::string_view bal,
+                                            std::string_view jobb) {
+  using Muvelet = Feltetel::Muvelet;
   switch (muvelet) {
     case Muvelet::EQ:
       return egyenlo(bal, jobb);
@@ -249,6 +262,12 @@ bool Feltetel::teljesul(Muvelet muvelet, std::string_view bal, std::string_view 
     default:
       return sorrend(bal, jobb) > 0;
   }
+}
+
+}  // namespace
+
+bool Feltetel::teljesul(Muvelet muvelet, std::string_view bal, std::string_view jobb) {
+  return hasonlit(muvelet, bal, jobb);
 }
 
 bool Feltetel::elvegez(std::string_view sor) {
@@ -282,18 +301,22 @@ void Feltetel::konjunkcio_keszites() {
       csoportban[n] = 1;
     }
   }
-  for (const Kotelezo& kot : kotelezok_)
-    if (!csoportban[kot.osszehasonlitas]) k.tobbi.push_back(kot);
+  for (const Kotelezo& kot : kotelezok_) {
+    if (csoportban[kot.osszehasonlitas]) continue;
+    const Osszehasonlitas& o = csomopontok_[kot.osszehasonlitas].o;
+    k.tobbi.push_back(
+        {o.muvelet, kot.teljesul, o.bal.oszlop, o.jobb.oszlop, o.bal.ertek, o.jobb.ertek});
+  }
   konjunkcio_ = std::move(k);
 }
 
 bool Feltetel::konjunkcio_teljesul(const std::string_view* cellak) const {
   for (const Konjunkcio::Kizart& kizart : konjunkcio_->kizartak)
     if (kizart.ertekek.contains(cellak[kizart.oszlop])) return false;
-  for (const Kotelezo& kot : konjunkcio_->tobbi) {
-    const Osszehasonlitas& o = csomopontok_[kot.osszehasonlitas].o;
-    if (teljesul(o.muvelet, ertek(o.bal, cellak), ertek(o.jobb, cellak)) != kot.teljesul)
-      return false;
+  for (const Konjunkcio::Lepes& l : konjunkcio_->tobbi) {
+    const std::string_view bal = l.bal < 0 ? l.bal_ertek : cellak[l.bal];
+    const std::string_view jobb = l.jobb < 0 ? l.jobb_ertek : cellak[l.jobb];
+    if (hasonlit(l.muvelet, bal, jobb) != l.teljesul) return false;
   }
   return true;
 }
@@ -303,7 +326,7 @@ bool Feltetel::elvegez(const std::string_view* cellak) const {
   std::int64_t i = belepes_;
   while (i >= 0) {
     const Csomopont& c = csomopontok_[static_cast<std::size_t>(i)];
-    i = teljesul(c.o.muvelet, ertek(c.o.bal, cellak), ertek(c.o.jobb, cellak)) ? c.igaz : c.hamis;
+    i = hasonlit(c.o.muvelet, ertek(c.o.bal, cellak), ertek(c.o.jobb, cellak)) ? c.igaz : c.hamis;
   }
   return i == elfogad;
 }

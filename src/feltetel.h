@@ -103,8 +103,15 @@ class Feltetel {
       int oszlop;
       std::unordered_set<std::string_view, Szoveg_hash> ertekek;  // views of the literals
     };
+    // Any other comparison, with the outcome it must have.
+    struct Lepes {
+      Muvelet muvelet;
+      bool teljesul;
+      int bal, jobb;                           // columns, or -1 for a literal
+      std::string_view bal_ertek, jobb_ertek;  // views of the literals
+    };
     std::vector<Kizart> kizartak;
-    std::vector<Kotelezo> tobbi;
+    std::vector<Lepes> tobbi;
   };
   void konjunkcio_keszites();
   bool konjunkcio_teljesul(const std::string_view* cellak) const;

@@ -97,7 +97,9 @@ class Kombinaciolista {
   const Sorszam* operator[](std::size_t i) const { return &blokkok_[i / blokk][(i % blokk) * k_]; }
 
  private:
-  static constexpr std::size_t blokk = std::size_t{1} << 14;  // combinations per block
+  // Combinations per block: small enough for the blocks of a few factors to
+  // come from the heap rather than a mapping of their own each.
+  static constexpr std::size_t blokk = std::size_t{1} << 12;
   std::size_t k_;
   std::size_t db_ = 0;
   std::vector<std::unique_ptr<Sorszam[]>> blokkok_;
