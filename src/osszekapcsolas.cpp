@@ -204,7 +204,7 @@ class Terv {
   void olvasott_oszlopok(const Feltetel& feltetel);
   void terv_kotelezokbol(const Feltetel& feltetel);
   void jeloltek(const Feltetel& feltetel);
-  void vag(const Tenyezo& t, std::string_view sor, std::string_view* cellai);
+  bool vag(const Tenyezo& t, std::string_view sor, std::string_view* cellai);
   bool szuron_atmegy(const Tenyezo& t, const std::string_view* cellai,
                      const Feltetel& feltetel) const;
   std::string_view ertek(const Feltetel::Operandus& o, const Tenyezo& t,
@@ -280,11 +280,15 @@ void Terv::terv_kotelezokbol(const Feltetel& feltetel) {
 }
 
 // The cells of a row that some comparison reads, in the order of `olvasott`.
-void Terv::vag(const Tenyezo& t, std::string_view sor, std::string_view* cellai) {
-  if (t.olvasott.empty()) return;
+// Also tells whether the row holds no more commas than its columns need:
+// the last cell cut holds the rest of the row.
+bool Terv::vag(const Tenyezo& t, std::string_view sor, std::string_view* cellai) {
   sor_cellai(sor, t.vagas, vagott_);
   for (std::size_t q = 0; q < t.olvasott.size(); ++q)
     cellai[q] = vagott_[static_cast<std::size_t>(t.olvasott[q])];
+  const std::string_view maradek = vagott_.back();
+  return static_cast<int>(std::count(maradek.begin(), maradek.end(), ',')) <=
+         t.oszlopszam - t.vagas;
 }
 
 std::string_view Terv::ertek(const Feltetel::Operandus& o, const Tenyezo& t,
@@ -328,18 +332,15 @@ void Terv::jeloltek(const Feltetel& feltetel) {
     const Sorindex& sorok = *t.sorok;
     const std::size_t n = sorok.size();
     const bool kulcsos = !t.kulcsok.empty();
-    const auto tobblet = static_cast<std::size_t>(t.oszlopszam - 1);
     cellai.resize(t.olvasott.size());
     if (kulcsos) t.kulcstabla.foglal(n);
     for (std::size_t j = 0; j < n; ++j) {
       const std::size_t r = kulcsos ? n - 1 - j : j;
       const std::string_view sor = sorok[r];
-      if (!t.utolso &&
-          static_cast<std::size_t>(std::count(sor.begin(), sor.end(), ',')) > tobblet) {
+      if (!vag(t, sor, cellai.data()) && !t.utolso) {
         t.furcsak.push_back(static_cast<Sorszam>(r));
         continue;
       }
-      vag(t, sor, cellai.data());
       if (!szuron_atmegy(t, cellai.data(), feltetel)) continue;
       if (kulcsos) {
         t.kulcstabla.elore(
