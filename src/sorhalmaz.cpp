@@ -12,7 +12,6 @@ namespace {
 constexpr std::uint64_t ures = 0;  // a slot holds a row's place plus one
 constexpr std::uint64_t hely_maszk = (std::uint64_t{1} << 40) - 1;
 constexpr std::uint64_t cimke_maszk = ~hely_maszk;
-constexpr std::size_t koteg = 16;
 
 }  // namespace
 
