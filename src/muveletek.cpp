@@ -210,6 +210,9 @@ void Tablak::Vetit(const Nev& tabla, const Nev& lista_nev, Nev& eredmeny) {
   }
 
   Tablaepito epito(fejlec_bontas(eredmeny, lista));
+  // Room for as much text as a stored source holds, so that the text is not
+  // moved as it grows; only what is written is ever touched.
+  if (const Tarolt* forras = std::get_if<Tarolt>(&t->sorok)) epito.foglal(forras->szoveg.size());
   // Only the cells up to the last listed column need cutting.
   const int vagas = std::min(
       t->oszlopszam(), static_cast<int>(*std::max_element(oszlopok.begin(), oszlopok.end())) + 2);
