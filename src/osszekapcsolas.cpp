@@ -204,7 +204,7 @@ class Terv {
   void olvasott_oszlopok(const Feltetel& feltetel);
   void terv_kotelezokbol(const Feltetel& feltetel);
   void jeloltek(const Feltetel& feltetel);
-  bool vag(const Tenyezo& t, std::string_view sor, std::string_view* cellai);
+  bool vag(const Tenyezo& t, std::string_view sor, std::string_view* cellai) const;
   bool szuron_atmegy(const Tenyezo& t, const std::string_view* cellai,
                      const Feltetel& feltetel) const;
   std::string_view ertek(const Feltetel::Operandus& o, const Tenyezo& t,
@@ -212,7 +212,6 @@ class Terv {
 
   std::vector<Tenyezo> tenyezok_;
   std::vector<Hely> helyek_;
-  std::vector<std::string_view> vagott_;  // a row cut into cells, for vag()
 };
 
 Terv::Terv(const Tenyezok_sorai& sorok, const std::vector<const Tabla_rek*>& tenyezok,
@@ -282,13 +281,24 @@ void Terv::terv_kotelezokbol(const Feltetel& feltetel) {
 // The cells of a row that some comparison reads, in the order of `olvasott`.
 // Also tells whether the row holds no more commas than its columns need:
 // the last cell cut holds the rest of the row.
-bool Terv::vag(const Tenyezo& t, std::string_view sor, std::string_view* cellai) {
-  sor_cellai(sor, t.vagas, vagott_);
-  for (std::size_t q = 0; q < t.olvasott.size(); ++q)
-    cellai[q] = vagott_[static_cast<std::size_t>(t.olvasott[q])];
-  const std::string_view maradek = vagott_.back();
-  return static_cast<int>(std::count(maradek.begin(), maradek.end(), ',')) <=
-         t.oszlopszam - t.vagas;
+bool Terv::vag(const Tenyezo& t, std::string_view sor, std::string_view* cellai) const {
+  const char* p = sor.data();
+  const char* const veg = p + sor.size();
+  std::size_t q = 0;
+  for (int k = 0; k + 1 < t.vagas; ++k) {
+    const char* vesszo = bajtig(p, veg, ',');
+    if (q < t.olvasott.size() && t.olvasott[q] == k)
+      cellai[q++] = std::string_view(p, static_cast<std::size_t>(vesszo - p));
+    p = vesszo < veg ? vesszo + 1 : veg;
+  }
+  if (q < t.olvasott.size()) cellai[q] = std::string_view(p, static_cast<std::size_t>(veg - p));
+  // The rest may hold as many commas as the columns not cut apart.
+  for (int megengedett = t.oszlopszam - t.vagas;; --megengedett) {
+    p = bajtig(p, veg, ',');
+    if (p == veg) return true;
+    if (megengedett == 0) return false;
+    ++p;
+  }
 }
 
 std::string_view Terv::ertek(const Feltetel::Operandus& o, const Tenyezo& t,
