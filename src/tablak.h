@@ -110,8 +110,8 @@ struct Kapcsolt {
   Kombinaciolista kombinaciok;
 };
 
-// A table's attribute names (row 0). Tables with the same names share them;
-// a rename gives its table names of its own.
+// A table's attribute names (row 0). The catalogue keeps one list of each
+// names it has met, which every table with those names shares.
 using Attributumok = std::shared_ptr<const std::vector<std::string>>;
 
 struct Tabla_rek {
@@ -243,7 +243,6 @@ class Listaepito {
   // Every row of `forras` comes first, where they lie: the rows of a table
   // with at least this table's columns.
   void elotag(const Tabla_rek& forras);
-  void foglal(std::size_t sorok) { sorok_.reserve(sorok_.size() + sorok); }
   std::unique_ptr<Tabla_rek> kesz();
   int oszlopszam() const { return tabla_->oszlopszam(); }
 
