@@ -8,9 +8,6 @@
 // same line) fails: it still delivers its result name, marked with the
 // reason, and builds nothing.
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
