@@ -210,6 +210,10 @@ class Terv {
   std::string_view ertek(const Feltetel::Operandus& o, const Tenyezo& t,
                          const std::string_view* cellai) const;
 
+  void utolso_listaja(const Feltetel& feltetel, std::vector<std::string_view>& oszlopok,
+                      std::size_t elso_oszlop, std::vector<Sorszam>& valasztott,
+                      Kombinaciolista& kivalasztott) const;
+
   std::vector<Tenyezo> tenyezok_;
   std::vector<Hely> helyek_;
 };
@@ -375,6 +379,26 @@ struct Szint {
   const std::string_view* cellai = nullptr;
 };
 
+// The last factor's candidates when it is walked whole and no earlier
+// chosen row has surplus commas: each completes a combination. There are as
+// many of them as the earlier choices times the factor's rows, so they are
+// checked in one loop over the cells kept for them.
+void Terv::utolso_listaja(const Feltetel& feltetel, std::vector<std::string_view>& oszlopok,
+                          std::size_t elso_oszlop, std::vector<Sorszam>& valasztott,
+                          Kombinaciolista& kivalasztott) const {
+  const Tenyezo& t = tenyezok_.back();
+  const std::size_t olvasott = t.olvasott.size();
+  const std::string_view* cellai = t.cellak.data();
+  for (const Sorszam sor : t.jeloltek) {
+    for (std::size_t q = 0; q < olvasott; ++q)
+      oszlopok[elso_oszlop + static_cast<std::size_t>(t.olvasott[q])] = cellai[q];
+    cellai += olvasott;
+    if (!feltetel.elvegez(oszlopok.data())) continue;
+    valasztott.back() = sor;
+    kivalasztott.hozzaad(valasztott.data());
+  }
+}
+
 Kombinaciolista Terv::kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg) {
   const std::size_t k = tenyezok_.size();
   std::vector<Szint> szintek(tenyezok_.size());
@@ -428,6 +452,10 @@ Kombinaciolista Terv::kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg) {
     valasztott[i] = j.sor;
     const bool furcsa = szintek[i].furcsa_elotte || j.furcsa;
     if (!furcsa) valaszt(i, j);
+    if (i + 2 == k && !furcsa && tenyezok_[i + 1].ismetelt) {
+      utolso_listaja(feltetel, oszlopok, elso_oszlop[i + 1], valasztott, kivalasztott);
+      continue;
+    }
     if (i + 1 < k) {
       szintek[i + 1].furcsa_elotte = furcsa;
       indit(++i);
