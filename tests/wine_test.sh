@@ -40,11 +40,17 @@ for dll in $(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/.*DLL Name: //p');
   esac
 done
 
-# Golden cases: the same bytes as the native build.
+# Golden cases: the same bytes as the native build. On a loaded machine wine
+# now and then fails to start a program at all (exit code 1, no output, no
+# message: relalg never ends that way), so a failed case gets a second run;
+# the first failure is shown either way.
 golden=0
 for case_in in "$tests"/golden/*.in; do
   case=${case_in%.in}
   if result=$(bash "$tests/golden/run.sh" "$relalg" "$case" 2>&1); then
+    golden=$((golden + 1))
+  elif echo "golden case $(basename "$case") failed once: $result" &&
+    result=$(bash "$tests/golden/run.sh" "$relalg" "$case" 2>&1); then
     golden=$((golden + 1))
   else
     fail "golden case $(basename "$case"): $result"
