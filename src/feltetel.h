@@ -49,6 +49,7 @@ class Feltetel {
     bool teljesul;
   };
 
+  // Moved, never copied: the conjunction views the comparisons' literals.
   Feltetel(Feltetel&&) = default;
   Feltetel& operator=(Feltetel&&) = default;
 

@@ -63,22 +63,34 @@ class Kombinacio_szoveg {
   std::vector<std::size_t> eleje_hossza_;  // where each factor's row starts in eleje_
 };
 
-// Calls teendo(szamok) for every combination of a product, in order: the
-// first factor's rows in order, each with every combination of the factors
-// after it.
+// Calls teendo(szamok) for every combination of the rows of all factors but
+// the last, in order; szamok holds a row number per factor, the last one
+// left to the caller.
 template <class Teendo>
-void szorzatkent(const Tenyezok_sorai& sorok, Teendo&& teendo) {
+void elotagonkent(const Tenyezok_sorai& sorok, Teendo&& teendo) {
   const std::size_t k = sorok.size();
   for (const auto& s : sorok)
     if (s.size() == 0) return;
   std::vector<std::size_t> szamok(k, 0);
   for (;;) {
-    teendo(static_cast<const std::size_t*>(szamok.data()));
-    std::size_t i = k;
+    teendo(szamok);
+    std::size_t i = k - 1;
     while (i > 0 && ++szamok[i - 1] == sorok[i - 1].size())
       szamok[--i] = 0;
     if (i == 0) return;
   }
+}
+
+// Calls teendo(szamok) for every combination of a product, in order: the
+// first factor's rows in order, each with every combination of the factors
+// after it.
+template <class Teendo>
+void szorzatkent(const Tenyezok_sorai& sorok, Teendo&& teendo) {
+  const std::size_t utolso = sorok.size() - 1;
+  elotagonkent(sorok, [&](std::vector<std::size_t>& szamok) {
+    for (szamok[utolso] = 0; szamok[utolso] < sorok[utolso].size(); ++szamok[utolso])
+      teendo(static_cast<const std::size_t*>(szamok.data()));
+  });
 }
 
 // Calls teendo(szamok) for every row of a product or a table of

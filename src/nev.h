@@ -40,7 +40,7 @@ class Nev {
   // Where its first "\n" stands, or std::string_view::npos.
   std::size_t elso_sorveg() const;
 
-  // Calls darab(bytes) for each stretch of its bytes, in order.
+  // Calls teendo(bytes) for each stretch of its bytes, in order.
   template <class Teendo>
   void darabonkent(Teendo&& teendo) const;
   // All its bytes in one text.

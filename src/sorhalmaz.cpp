@@ -49,15 +49,12 @@ Sorhalmaz::Sorhalmaz(const Tabla_rek& tabla, bool sorhelyekkel)
 void Sorhalmaz::betesz(const std::vector<std::string_view>& sorok) {
   while (2 * (sorok_.size() + sorok.size()) > helyek_.size())
     novel();
-  Koteg koteg;
-  for (std::string_view sor : sorok) {
-    koteg.sorok[koteg.db++] = sor;
-    if (koteg.db == Koteg::meret) {
-      kotegenkent(koteg, [this](const Koteg& k) { betesz(k); });
-      koteg.db = 0;
-    }
-  }
-  kotegenkent(koteg, [this](const Koteg& k) { betesz(k); });
+  kotegekben(
+      [&](auto&& sor_teendo) {
+        for (std::string_view sor : sorok)
+          sor_teendo(sor);
+      },
+      [this](const Koteg& k) { betesz(k); });
 }
 
 // Hashes a batch and reads the first slots of all its rows, so that those
@@ -71,11 +68,11 @@ void Sorhalmaz::kotegenkent(Koteg& k, Teendo&& teendo) const {
   teendo(k);
 }
 
-// The rows of a contiguous table, a batch at a time.
-template <class Teendo>
-void Sorhalmaz::kotegenkent(const Tabla_rek& tabla, Teendo&& teendo) const {
+// The rows that sorai(sor_teendo) hands to sor_teendo, a batch at a time.
+template <class Sorai, class Teendo>
+void Sorhalmaz::kotegekben(Sorai&& sorai, Teendo&& teendo) const {
   Koteg koteg;
-  soronkent(tabla, [&](std::string_view sor) {
+  sorai([&](std::string_view sor) {
     koteg.sorok[koteg.db++] = sor;
     if (koteg.db < Koteg::meret) return;
     kotegenkent(koteg, teendo);
@@ -83,6 +80,12 @@ void Sorhalmaz::kotegenkent(const Tabla_rek& tabla, Teendo&& teendo) const {
     koteg.db = 0;
   });
   kotegenkent(koteg, teendo);
+}
+
+// The rows of a contiguous table, a batch at a time.
+template <class Teendo>
+void Sorhalmaz::kotegenkent(const Tabla_rek& tabla, Teendo&& teendo) const {
+  kotegekben([&](auto&& sor_teendo) { soronkent(tabla, sor_teendo); }, teendo);
 }
 
 void Sorhalmaz::betesz(const Koteg& koteg) {

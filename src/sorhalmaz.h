@@ -34,6 +34,8 @@ class Sorhalmaz {
   void kotegenkent(Koteg& koteg, Teendo&& teendo) const;
   template <class Teendo>
   void kotegenkent(const Tabla_rek& tabla, Teendo&& teendo) const;
+  template <class Sorai, class Teendo>
+  void kotegekben(Sorai&& sorai, Teendo&& teendo) const;
   void betesz(const Koteg& koteg);
   std::size_t keres(std::string_view sor, std::uint64_t h, std::uint64_t ertek) const;
   bool egyezik(std::uint64_t ertek, std::uint64_t h, std::string_view sor) const;

@@ -19,8 +19,8 @@ inline std::size_t zaro_zarojel(std::string_view s, std::size_t i) {
   return i;
 }
 
-// A 64-bit hash of a text. Long texts (result names grow with nesting) are
-// read 32 bytes at a time in four independent lanes, the rest 8 at a time.
+// A 64-bit hash of a text (rows, cells, literals). Long texts are read 32
+// bytes at a time in four independent lanes, the rest 8 at a time.
 inline std::uint64_t szoveg_hash(std::string_view s) {
   constexpr std::uint64_t szorzo = 0xBF58476D1CE4E5B9ULL;
   auto olvas = [](const char* p) {
@@ -94,7 +94,7 @@ inline const char* bajtig(const char* p, const char* veg, char c) {
   return p;
 }
 
-// The hash of names for the catalogue's maps, usable with any text type.
+// szoveg_hash for hashed containers of texts, usable with any text type.
 struct Szoveg_hash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const {

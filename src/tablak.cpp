@@ -428,23 +428,15 @@ std::size_t vesszok(std::string_view s) {
 // combination of the first factors' rows, every row of the last factor after
 // the same beginning.
 void szorzat_kiir(const Tenyezok_sorai& sorok, Kimenet& ki) {
-  const std::size_t k = sorok.size();
-  for (const Sorindex& s : sorok)
-    if (s.size() == 0) return;
   const Sorindex& utolso = sorok.back();
   Kombinacio_szoveg szoveg(sorok);
-  std::vector<std::size_t> szamok(k, 0);
-  for (;;) {
+  elotagonkent(sorok, [&](const std::vector<std::size_t>& szamok) {
     const std::string_view eleje = szoveg.eleje(szamok.data());
     for (std::size_t r = 0; r < utolso.size(); ++r) {
       const std::string_view sor = utolso[r];
       ki.ir(eleje, std::string_view(sor.data(), sor.size() + 1));  // with its "\n"
     }
-    std::size_t i = k - 1;
-    while (i > 0 && ++szamok[i - 1] == sorok[i - 1].size())
-      szamok[--i] = 0;
-    if (i == 0) return;
-  }
+  });
 }
 
 // The rows of a product or a table of combinations, written as they are
