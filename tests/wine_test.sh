@@ -22,11 +22,24 @@ if ! localedef -i hu_HU -f UTF-8 locale/hu_HU.UTF-8; then
 fi
 export LOCPATH=$work/locale
 
+# Every start of the exe may take RUN_LIMIT seconds; one that hangs ends with
+# a message on the console, which the failing check shows. Typed names come
+# from the terminal, so the exe stays in the terminal's foreground.
+RUN_LIMIT=60
 relalg=$work/relalg
-printf '#!/bin/sh\nLC_ALL=hu_HU.UTF-8 exec wine "%s" "$@"\n' "$exe" >"$relalg"
+cat >"$relalg" <<EOF
+#!/bin/sh
+LC_ALL=hu_HU.UTF-8 timeout --foreground --kill-after=5 $RUN_LIMIT wine "$exe" "\$@"
+rc=\$?
+[ \$rc = 124 ] && echo "relalg.exe \$* did not finish under wine within $RUN_LIMIT s"
+exit \$rc
+EOF
 chmod +x "$relalg"
 # The first start makes the prefix, and says so.
-LC_ALL=hu_HU.UTF-8 wine wineboot --init >/dev/null 2>&1
+if ! LC_ALL=hu_HU.UTF-8 timeout 300 wine wineboot --init >/dev/null 2>&1; then
+  echo "FAIL: wine did not make its prefix (wineboot --init) within 300 s"
+  exit 1
+fi
 
 mkdir run
 cd run || exit 1
@@ -68,7 +81,7 @@ expect "input is a directory" 1 "$input_msg" "$relalg" dir.txt out.txt
 ln -s in.txt link.txt
 ln in.txt hard.txt
 for same in in.txt ./in.txt '.\in.txt' IN.TXT link.txt hard.txt "$PWD/in.txt" \
-  "$(LC_ALL=hu_HU.UTF-8 wine winepath -w in.txt)"; do
+  "$(LC_ALL=hu_HU.UTF-8 timeout $RUN_LIMIT wine winepath -w in.txt)"; do
   expect "output $same is the input" 2 "$output_msg" "$relalg" in.txt "$same"
   [ "$(cat in.txt)" = "$(printf 'A(x)\n1\n\nA')" ] || fail "output $same is the input: input damaged"
 done

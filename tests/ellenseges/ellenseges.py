@@ -21,6 +21,8 @@ import sys
 import tempfile
 
 MB = 1024 * 1024
+# How long one run of one case may take, in seconds (sanitizer builds included).
+IDO_KORLAT = 300
 
 
 class Eset:
@@ -126,7 +128,7 @@ def futtat(relalg, be, ki):
     that its peak memory is its own: a child's recorded peak also counts
     the process it was forked from."""
     kesz = subprocess.run([sys.executable, __file__, "--meres", relalg, be, ki],
-                          stdout=subprocess.PIPE, check=True).stdout
+                          stdout=subprocess.PIPE, check=True, timeout=IDO_KORLAT).stdout
     fej, konzol = kesz.split(b"\n", 1)
     kod, csucs = map(int, fej.split())
     return kod, konzol, csucs
@@ -161,7 +163,10 @@ def main():
                 f.write(eset.szkript)
             kimenetek = []
             for _ in range(1 if args.sanitized else 2):
-                kod, konzol, csucs = futtat(args.relalg, be, ki)
+                try:
+                    kod, konzol, csucs = futtat(args.relalg, be, ki)
+                except subprocess.TimeoutExpired:
+                    sys.exit("%s: relalg did not finish within %d s" % (eset.nev, IDO_KORLAT))
                 with open(ki, "rb") as f:
                     kimenetek.append(f.read())
             kimenet = kimenetek[0]

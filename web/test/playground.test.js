@@ -7,6 +7,11 @@
 //
 //   cd web && npm ci && node --test test/
 //
+// Every wait has a time limit and, when it runs out, names what it waited
+// for. The output offered for download is read from the link's own bytes;
+// only a few tests click it and take a real download, since Chromium drops
+// downloads that follow each other quickly.
+//
 // RELALG_PLAYGROUND names the built page's folder (default:
 // build-web/playground), RELALG_SCREENSHOT where the screenshot goes
 // (default: build-web/screenshot.png), CHROMIUM the browser.
@@ -29,6 +34,26 @@ const goldenDir = path.join(repo, 'tests', 'golden');
 const goldenCases = fs.readdirSync(goldenDir).filter((f) => f.endsWith('.in')).map((f) => f.slice(0, -3)).sort();
 
 const windows1250 = new TextDecoder('windows-1250');
+
+// Time limits: of one wait in the page, of starting the browser and the
+// server, and of one test as a whole.
+const WAIT_MS = 30_000;
+const START_MS = 60_000;
+const TEST_MS = 120_000;
+
+// `promise`, or a failure that names what was awaited once `ms` have passed.
+function within(ms, what, promise) {
+  let timer;
+  const timeout = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`gave up after ${ms / 1000} s waiting for ${what}`)), ms);
+  });
+  return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
+}
+
+// Waits until `predicate(arg)` holds in the page.
+function waitInPage(page, what, predicate, arg) {
+  return within(WAIT_MS, what, page.waitForFunction(predicate, {timeout: 0}, arg));
+}
 
 // The Windows-1250 bytes of a text, written out for the letters the tests
 // use, so that the page's own encoder is checked against an independent one.
@@ -70,8 +95,9 @@ class Downloads {
   }
   // The bytes of the download that `start` begins.
   async take(start) {
+    let listener;
     const done = new Promise((resolve, reject) => {
-      const listener = (event) => {
+      listener = (event) => {
         if (event.state === 'inProgress') return;
         this.session.off('Browser.downloadProgress', listener);
         if (event.state === 'completed') resolve(event.guid);
@@ -80,7 +106,9 @@ class Downloads {
       this.session.on('Browser.downloadProgress', listener);
     });
     await start();
-    const file = path.join(this.folder, await done);
+    const guid = await within(WAIT_MS, 'the download to complete', done)
+                     .finally(() => this.session.off('Browser.downloadProgress', listener));
+    const file = path.join(this.folder, guid);
     const bytes = fs.readFileSync(file);
     fs.rmSync(file);
     return bytes;
@@ -89,8 +117,9 @@ class Downloads {
 
 before(async () => {
   assert.ok(fs.existsSync(path.join(playground, 'index.html')), `no page built in ${playground}`);
-  httpRoot = await startServer();
+  httpRoot = await within(START_MS, 'python3 -m http.server to listen', startServer());
   browser = await puppeteer.launch({
+    timeout: START_MS,
     executablePath: chromium,
     headless: true,
     userDataDir: fs.mkdtempSync(path.join(work, 'profile-')),
@@ -99,22 +128,23 @@ before(async () => {
   });
   downloads = new Downloads(await browser.target().createCDPSession());
   await downloads.allow();
-});
+}, {timeout: START_MS});
 
 after(async () => {
   if (browser) await browser.close();
   if (server) server.kill();
   fs.rmSync(work, {recursive: true, force: true});
-});
+}, {timeout: START_MS});
 
 async function openPage(url) {
   const page = await browser.newPage();
   const failures = [];
   page.on('pageerror', (error) => failures.push(error.message));
   page.failures = failures;
+  page.setDefaultTimeout(WAIT_MS);
   await page.setViewport({width: 1280, height: 900});
-  await page.goto(url, {waitUntil: 'load'});
-  await page.waitForFunction(() => document.body.dataset.state === 'ready');
+  await within(WAIT_MS, `the page ${url} to load`, page.goto(url, {waitUntil: 'load'}));
+  await waitInPage(page, 'the engine to be ready', () => document.body.dataset.state === 'ready');
   return page;
 }
 
@@ -133,14 +163,29 @@ function typeScript(page, text) {
 async function waitForRun(page, startRun) {
   const runs = await page.$eval('body', (body) => Number(body.dataset.runs));
   await startRun();
-  await page.waitForFunction((n) => Number(document.body.dataset.runs) > n, {}, runs);
+  await waitInPage(page, `run ${runs + 1} to finish`, (n) => Number(document.body.dataset.runs) > n, runs);
   assert.equal(await page.$eval('body', (body) => body.dataset.state), 'done',
                await page.$eval('#status', (s) => s.textContent));
 }
 
-// Runs the editor's script with the Run button and gives the downloaded output.
+// Runs the editor's script with the Run button and gives the output that the
+// download link offers.
 async function runEditor(page) {
   await waitForRun(page, () => page.click('#run'));
+  return offeredOutput(page);
+}
+
+// The bytes behind the download link, read in the page.
+async function offeredOutput(page) {
+  const bytes = await within(WAIT_MS, 'the bytes behind the download link', page.evaluate(async () => {
+    const response = await fetch(document.getElementById('download').href);
+    return Array.from(new Uint8Array(await response.arrayBuffer()));
+  }));
+  return Buffer.from(bytes);
+}
+
+// The file that a click on the download link saves.
+function downloadOutput(page) {
   return downloads.take(() => page.click('#download'));
 }
 
@@ -149,13 +194,15 @@ async function runEditor(page) {
 async function openFile(page, file) {
   const input = await page.$('#file');
   await input.uploadFile(file);
-  await page.waitForFunction(() => !document.getElementById('file-note').hidden);
+  await waitInPage(page, `the page to open ${path.basename(file)}`,
+                   () => !document.getElementById('file-note').hidden);
   assert.equal(await page.$eval('#script', (box) => box.readOnly), true);
 }
 
 async function runBytes(page, bytes) {
-  const output = await page.evaluate(async (b) => Array.from(await window.relalg.run(new Uint8Array(b))),
-                                     Array.from(bytes));
+  const output = await within(
+      WAIT_MS, 'window.relalg.run',
+      page.evaluate(async (b) => Array.from(await window.relalg.run(new Uint8Array(b))), Array.from(bytes)));
   return Buffer.from(output);
 }
 
@@ -198,18 +245,18 @@ for (const [origin, pageUrl] of Object.entries(origins)) {
     let page;
     before(async () => {
       page = await openPage(pageUrl());
-    });
+    }, {timeout: TEST_MS});
     after(async () => {
       assert.deepEqual(page.failures, []);
       await page.close();
-    });
+    }, {timeout: TEST_MS});
 
     // A script the editor holds is typed into it, run with the Run button
     // and downloaded; the shown results must then add up to the output after
     // the echo. Any other script is opened as a file. Either way, its bytes
     // through window.relalg.run give the same output.
     for (const name of goldenCases) {
-      test(`golden ${name}`, async (t) => {
+      test(`golden ${name}`, {timeout: TEST_MS}, async (t) => {
         const scriptFile = path.join(goldenDir, `${name}.in`);
         const script = fs.readFileSync(scriptFile);
         const expected = fs.readFileSync(path.join(goldenDir, `${name}.out`));
@@ -226,10 +273,11 @@ for (const [origin, pageUrl] of Object.entries(origins)) {
       });
     }
 
-    test('a table shows its rows cut into cells and a failure shows as a message', async () => {
+    test('a table shows its rows cut into cells and a failure shows as a message', {timeout: TEST_MS}, async () => {
       const script = "R(a,b)\n1,'x,y'\n2,'z'\n\nR\nproject(R,b)\nproject(R,c)\nunion(R,X)";
       assert.ok(await typeScript(page, script));
-      await runEditor(page);
+      const offered = await runEditor(page);
+      assertSameBytes(await downloadOutput(page), offered);
       assert.deepEqual(await shownResults(page), [
         {line: 'R', name: 'R', attributes: ['a', 'b'], rows: [['1', "'x,y'"], ['2', "'z'"]]},
         {line: 'project(R,b)', name: 'vetitRb', attributes: ['b'], rows: [["'x,y'"], ["'z'"]]},
@@ -238,7 +286,7 @@ for (const [origin, pageUrl] of Object.entries(origins)) {
       ]);
     });
 
-    test('accented letters reach the engine as Windows-1250, and others as "?"', async () => {
+    test('accented letters reach the engine as Windows-1250, and others as "?"', {timeout: TEST_MS}, async () => {
       const script = "Diák(név,kód)\n'Ödön','ű1'\n'Éva','ő2'\n\nproject(Diák,név)\nselect(Diák,EQ(kód,'ő2'))\nJóska✓";
       assert.ok(await typeScript(page, script));
       const output = await runEditor(page);
@@ -252,13 +300,15 @@ for (const [origin, pageUrl] of Object.entries(origins)) {
       assert.match(await page.$eval('#status', (s) => s.textContent), /1 karakter helyére \? került/);
     });
 
-    test('a script file too big to edit runs whole, and its huge table is shown in part', async () => {
+    test('a script file too big to edit runs whole, and its huge table is shown in part', {timeout: TEST_MS},
+         async () => {
       const rows = Array.from({length: 40000}, (_, r) => `${r},'${'x'.repeat(20)}'`).join('\n') + '\n';
       const script = `T(a,b)\n${rows}\nT`;
       const scriptFile = path.join(work, 'huge.txt');
       fs.writeFileSync(scriptFile, script);
       await openFile(page, scriptFile);
-      assertSameBytes(await runEditor(page), Buffer.from(`${script}\nTa,b\n${rows}`, 'latin1'));
+      await runEditor(page);
+      assertSameBytes(await downloadOutput(page), Buffer.from(`${script}\nTa,b\n${rows}`, 'latin1'));
       const [table] = await shownResults(page);
       assert.equal(table.rows.length, 1000);
       assert.deepEqual(table.rows[999], ['999', `'${'x'.repeat(20)}'`]);
@@ -266,7 +316,8 @@ for (const [origin, pageUrl] of Object.entries(origins)) {
       assert.equal(await page.$eval('#output-note', (n) => n.hidden), false);
     });
 
-    test('an opened file whose line ends the editor would change becomes editable on request', async () => {
+    test('an opened file whose line ends the editor would change becomes editable on request', {timeout: TEST_MS},
+         async () => {
       const scriptFile = path.join(work, 'kocsivissza.txt');
       fs.writeFileSync(scriptFile, "R(a)\r1\r\n'x'\n\nR");
       await openFile(page, scriptFile);
@@ -278,7 +329,7 @@ for (const [origin, pageUrl] of Object.entries(origins)) {
   });
 }
 
-test('the example runs with Ctrl+Enter', async () => {
+test('the example runs with Ctrl+Enter', {timeout: TEST_MS}, async () => {
   const page = await openPage(httpRoot);
   const example = windows1250.decode(fs.readFileSync(path.join(repo, 'examples', 'pelda.txt')));
   assert.equal(await page.$eval('#script', (box) => box.value), example);
