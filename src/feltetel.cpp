@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "szoveg.h"
-#include "tablak.h"
+#include "tabla.h"
 
 namespace {
 

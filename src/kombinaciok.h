@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tablak.h"
+#include "tabla.h"
 
 using Tenyezok_sorai = std::vector<Sorindex>;
 

@@ -1,21 +1,23 @@
-// muveletek.cpp — the relational operators of the catalogue.
+// muveletek.cpp — the relational operators.
 //
-// Every operator but rename names its result after a prefix and its operand
-// texts. When a table of that name exists already it is the result and
-// nothing is computed; otherwise the result is built under a header text
-// composed as "name(attributes)" and appended to the catalogue. An operator
-// whose table operand names no table (or names a result that failed in the
-// same line) fails: it still delivers its result name, marked with the
-// reason, and builds nothing.
+// A result is built under a header text composed as "name(attributes)" and
+// appended to the catalogue. An operator whose table operand names no table
+// (or names a result that failed in the same line) fails: it still delivers
+// its result name, marked with the reason in the line's context, and builds
+// nothing.
+#include "muveletek.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "epito.h"
 #include "feltetel.h"
 #include "osszekapcsolas.h"
 #include "sorhalmaz.h"
+#include "sorkornyezet.h"
 #include "szoveg.h"
 #include "tablak.h"
 #include "uzenetek.h"
@@ -29,16 +31,15 @@ std::string osszefuz(std::string_view a, std::string_view b, std::string_view c)
   return ki;
 }
 
-// The fixed starts of result names and messages, made once and shared by
-// every name that starts with them.
-struct Elotagok {
-  Nev unio{"unio"}, kivon{"kivon"}, szoroz{"szoroz"}, vetit{"vetit"}, kivalasztas{"kivalasztas"};
+// The fixed starts of messages, made once and shared by every message that
+// starts with them.
+struct Uzenetek {
   Nev nincs_tabla{uzenet::nincs_tabla}, nincs_attributum{uzenet::nincs_attributum},
       hibas_feltetel{uzenet::hibas_feltetel};
 };
-const Elotagok& elotagok() {
-  static const Elotagok e;
-  return e;
+const Uzenetek& uzenetek() {
+  static const Uzenetek u;
+  return u;
 }
 
 // For every row of `keresett`: whether `miben` holds an equal row. The set
@@ -49,41 +50,44 @@ std::vector<char> bennevan(const Tabla_rek& keresett, const Tabla_rek& miben) {
   return Sorhalmaz(keresett, true).talalatok(miben);
 }
 
-}  // namespace
-
 // An existing table of the result's name is the result. The name is then
 // delivered as the table bears it: the same bytes, and a later name composed
 // of it shares its parts with the table's.
-bool Tablak::ujrahasznal(Nev& eredmeny) {
-  const Tabla_rek* tabla = keres(eredmeny);
+bool ujrahasznal(Muveleti_kornyezet& k, Nev& eredmeny) {
+  const Tabla_rek* tabla = k.tablak.Tabla_mut(eredmeny);
   if (tabla == nullptr) return false;
   eredmeny = tabla->nev;
-  Sikeres(eredmeny);
+  k.sor.Sikeres(eredmeny);
   return true;
 }
 
-Tabla_rek* Tablak::operandus(const Nev& nev, const Nev& eredmeny) {
-  if (const Nev* hiba = Hiba(nev)) {
-    Hibas(eredmeny, *hiba);
+// The table a table operand names; null, with the result marked failed,
+// when it names none or names a result that failed in this line.
+Tabla_rek* operandus(Muveleti_kornyezet& k, const Nev& nev, const Nev& eredmeny) {
+  if (const Nev* hiba = k.sor.Hiba(nev)) {
+    k.sor.Hibas(eredmeny, *hiba);
     return nullptr;
   }
-  Tabla_rek* tabla = keres(nev);
-  if (tabla == nullptr) Hibas(eredmeny, Nev::osszetett({elotagok().nincs_tabla, nev}));
+  Tabla_rek* tabla = k.tablak.Tabla_mut(nev);
+  if (tabla == nullptr) k.sor.Hibas(eredmeny, Nev::osszetett({uzenetek().nincs_tabla, nev}));
   return tabla;
 }
 
-// The common start of every operator that builds a table: the result name,
-// reuse of an existing table of that name, the lookup of the first table
-// operand. Null when there is nothing to build.
-Tabla_rek* Tablak::kezdes(Nev nev, const Nev& tabla, Nev& eredmeny) {
-  eredmeny = std::move(nev);
-  if (ujrahasznal(eredmeny)) return nullptr;
-  return operandus(tabla, eredmeny);
+// The common start of every operator that builds a table: the result name
+// (the operator's prefix, then `a` and `b`), reuse of an existing table of
+// that name, the lookup of the first table operand. Null when there is
+// nothing to build.
+Tabla_rek* kezdes(Muveleti_kornyezet& k, const Muvelet& m, const Nev& a, const Nev& b,
+                  Nev& eredmeny) {
+  eredmeny = Nev::osszetett({m.nev_elotag, a, b});
+  if (ujrahasznal(k, eredmeny)) return nullptr;
+  return operandus(k, a, eredmeny);
 }
 
-void Tablak::felvesz_eredmeny(std::unique_ptr<Tabla_rek> tabla, const Nev& eredmeny) {
-  Felvesz(std::move(tabla));
-  Sikeres(eredmeny);
+void felvesz_eredmeny(Muveleti_kornyezet& k, std::unique_ptr<Tabla_rek> tabla,
+                      const Nev& eredmeny) {
+  k.tablak.Felvesz(std::move(tabla));
+  k.sor.Sikeres(eredmeny);
 }
 
 // The first operand's rows, then those rows of the second that the first
@@ -94,22 +98,23 @@ void Tablak::felvesz_eredmeny(std::unique_ptr<Tabla_rek> tabla, const Nev& eredm
 // them where they lie. The set of the result's rows is kept for the next
 // union, so that in a chain of unions, union(union(A,B),C) and deeper, each
 // union looks only at its second operand's rows.
-void Tablak::Unio(const Nev& a, const Nev& b, Nev& eredmeny) {
-  Tabla_rek* ta = kezdes(Nev::osszetett({elotagok().unio, a, b}), a, eredmeny);
+void unio(const Muvelet& m, Muveleti_kornyezet& k, const Nev& a, const Nev& b, Nev& eredmeny) {
+  Tabla_rek* ta = kezdes(k, m, a, b, eredmeny);
   if (ta == nullptr) return;
-  Tabla_rek* tb = operandus(b, eredmeny);
+  Tabla_rek* tb = operandus(k, b, eredmeny);
   if (tb == nullptr) return;
   folytonossa(*ta);
   folytonossa(*tb);
 
+  Sorkornyezet::Unio_halmaza& elozo = k.sor.unio_halmaza;
   std::unique_ptr<Sorhalmaz> halmaz;
-  if (unio_halmaza_.tabla == ta) {
-    halmaz = std::move(unio_halmaza_.halmaz);
-    halmaz->betesz(unio_halmaza_.ujak);
+  if (elozo.tabla == ta) {
+    halmaz = std::move(elozo.halmaz);
+    halmaz->betesz(elozo.ujak);
   } else {
     halmaz = std::make_unique<Sorhalmaz>(*ta, false);
   }
-  unio_halmaza_ = {};
+  elozo = {};
   const std::vector<char> elsoben = halmaz->tagsag(*tb);
   Listaepito epito(fejlec_bontas(eredmeny, *ta));
   // The first operand's rows stand as they are unless they lack commas for
@@ -131,16 +136,16 @@ void Tablak::Unio(const Nev& a, const Nev& b, Nev& eredmeny) {
   // The set holds the result's rows, once the new ones are in, only when
   // none had to be completed. They go in when a union extends the result.
   if (egeszek && tb->oszlopszam() >= tabla->oszlopszam())
-    unio_halmaza_ = {tabla.get(), std::move(halmaz), std::move(ujak)};
-  felvesz_eredmeny(std::move(tabla), eredmeny);
+    elozo = {tabla.get(), std::move(halmaz), std::move(ujak)};
+  felvesz_eredmeny(k, std::move(tabla), eredmeny);
 }
 
 // The first operand's rows that the second lacks; stored first, as for the
 // union.
-void Tablak::Kivon(const Nev& a, const Nev& b, Nev& eredmeny) {
-  Tabla_rek* ta = kezdes(Nev::osszetett({elotagok().kivon, a, b}), a, eredmeny);
+void kivon(const Muvelet& m, Muveleti_kornyezet& k, const Nev& a, const Nev& b, Nev& eredmeny) {
+  Tabla_rek* ta = kezdes(k, m, a, b, eredmeny);
   if (ta == nullptr) return;
-  Tabla_rek* tb = operandus(b, eredmeny);
+  Tabla_rek* tb = operandus(k, b, eredmeny);
   if (tb == nullptr) return;
   folytonossa(*ta);
   folytonossa(*tb);
@@ -151,10 +156,8 @@ void Tablak::Kivon(const Nev& a, const Nev& b, Nev& eredmeny) {
   soronkent(*ta, [&](std::string_view sor) {
     if (!masodikban[r++]) epito.sor(sor, ta->oszlopszam());
   });
-  felvesz_eredmeny(epito.kesz(), eredmeny);
+  felvesz_eredmeny(k, epito.kesz(), eredmeny);
 }
-
-namespace {
 
 // A product's operand stands as its factors: a contiguous table as itself,
 // a product as its own factors. A table of combinations, and a product whose
@@ -166,29 +169,27 @@ void tenyezonek(Tabla_rek& tabla) {
     folytonossa(tabla);
 }
 
-}  // namespace
-
 // Every row of the first operand joined with every row of the second. The
 // rows are not built: they are produced from the operands whenever the
 // product is read.
-void Tablak::Szoroz(const Nev& a, const Nev& b, Nev& eredmeny) {
-  Tabla_rek* ta = kezdes(Nev::osszetett({elotagok().szoroz, a, b}), a, eredmeny);
+void szoroz(const Muvelet& m, Muveleti_kornyezet& k, const Nev& a, const Nev& b, Nev& eredmeny) {
+  Tabla_rek* ta = kezdes(k, m, a, b, eredmeny);
   if (ta == nullptr) return;
-  Tabla_rek* tb = operandus(b, eredmeny);
+  Tabla_rek* tb = operandus(k, b, eredmeny);
   if (tb == nullptr) return;
   tenyezonek(*ta);
   tenyezonek(*tb);
 
   auto tabla = uj_tabla(fejlec_bontas(eredmeny, osszefuz(ta->fejlecsor(), ",", tb->fejlecsor())));
   tabla->sorok = Szorzat{ta, tb};
-  felvesz_eredmeny(std::move(tabla), eredmeny);
+  felvesz_eredmeny(k, std::move(tabla), eredmeny);
 }
 
 // For each name of the list, in list order, the cell of the first column
 // that bears it. An empty list or name, or one that no column bears, fails.
-void Tablak::Vetit(const Nev& tabla, const Nev& lista_nev, Nev& eredmeny) {
-  const Tabla_rek* t =
-      kezdes(Nev::osszetett({elotagok().vetit, tabla, lista_nev}), tabla, eredmeny);
+void vetit(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const Nev& lista_nev,
+           Nev& eredmeny) {
+  const Tabla_rek* t = kezdes(k, m, tabla, lista_nev, eredmeny);
   if (t == nullptr) return;
 
   const std::string lista = lista_nev.szoveg();
@@ -198,7 +199,7 @@ void Tablak::Vetit(const Nev& tabla, const Nev& lista_nev, Nev& eredmeny) {
     const std::string_view nev = maradek.substr(0, vesszo);
     auto oszlop = std::find(t->fejlec->begin(), t->fejlec->end(), nev);
     if (nev.empty() || oszlop == t->fejlec->end()) {
-      Hibas(eredmeny, Nev::osszetett({elotagok().nincs_attributum, Nev(nev)}));
+      k.sor.Hibas(eredmeny, Nev::osszetett({uzenetek().nincs_attributum, Nev(nev)}));
       return;
     }
     oszlopok.push_back(static_cast<std::size_t>(oszlop - t->fejlec->begin()));
@@ -221,47 +222,45 @@ void Tablak::Vetit(const Nev& tabla, const Nev& lista_nev, Nev& eredmeny) {
       (epito.szoveg() += ',') += cellak[oszlopok[i]];
     epito.sor_vege();
   });
-  felvesz_eredmeny(epito.kesz(), eredmeny);
+  felvesz_eredmeny(k, epito.kesz(), eredmeny);
 }
 
 // Gives a table a new name and new attribute names in place. The argument
 // is the new name, then the attribute names between "(" and ")": each but
 // the last runs to the next ",", the last to the ")".
-void Tablak::Atnevez(const Nev& tabla, const Nev& uj_fejlec, Nev& eredmeny) {
+void atnevez(const Muvelet&, Muveleti_kornyezet& k, const Nev& tabla, const Nev& uj_fejlec,
+             Nev& eredmeny) {
   const std::string szoveg = uj_fejlec.szoveg();
   const std::string_view arg = szoveg;
   const std::size_t nyito = arg.find('(');
   eredmeny = nyito == std::string_view::npos ? uj_fejlec : Nev(arg.substr(0, nyito));
-  Tabla_rek* t = operandus(tabla, eredmeny);
+  Tabla_rek* t = operandus(k, tabla, eredmeny);
   if (t == nullptr) return;
 
-  kulcs_ki(t);
-  t->nev = eredmeny;
   std::string_view maradek = nyito == std::string_view::npos ? arg : arg.substr(nyito + 1);
   auto uj = std::make_shared<std::vector<std::string>>(t->fejlec->size());
-  for (std::size_t k = 0; k + 1 < uj->size(); ++k) {
+  for (std::size_t i = 0; i + 1 < uj->size(); ++i) {
     const std::size_t vesszo = maradek.find(',');
-    (*uj)[k] = maradek.substr(0, vesszo);
+    (*uj)[i] = maradek.substr(0, vesszo);
     if (vesszo != std::string_view::npos) maradek.remove_prefix(vesszo + 1);
   }
   uj->back() = maradek.substr(0, maradek.find(')'));
-  t->fejlec = kozos(std::move(uj));
-  kulcs_be(t);
-  Sikeres(eredmeny);
+  k.tablak.Atnevez(*t, eredmeny, std::move(uj));
+  k.sor.Sikeres(eredmeny);
 }
 
 // The condition as the selection's name carries it: "[" and "]" for its
 // parentheses.
-const Nev& Tablak::szogletes(const Nev& feltetel) {
-  if (feltetel == feltetel_) return szogletes_;
+const Nev& szogletes(Sorkornyezet::Feltetel_nevben& elozo, const Nev& feltetel) {
+  if (feltetel == elozo.feltetel) return elozo.szogletes;
   std::string nevben = feltetel.szoveg();
   for (char& c : nevben) {
     if (c == '(') c = '[';
     if (c == ')') c = ']';
   }
-  feltetel_ = feltetel;
-  szogletes_ = feltetel.zarojeles() ? Nev(nevben) : feltetel;
-  return szogletes_;
+  elozo.feltetel = feltetel;
+  elozo.szogletes = feltetel.zarojeles() ? Nev(nevben) : feltetel;
+  return elozo.szogletes;
 }
 
 // The rows for which the condition holds. The result name carries the
@@ -269,13 +268,13 @@ const Nev& Tablak::szogletes(const Nev& feltetel) {
 // parenthesis of its own. The rows of a contiguous table are listed where
 // they lie; over a product or a table of combinations the selection is a
 // join, and keeps the combinations it chose.
-void Tablak::Kivalaszt(const Nev& tabla, const Nev& feltetel, Nev& eredmeny) {
-  Tabla_rek* t =
-      kezdes(Nev::osszetett({elotagok().kivalasztas, tabla, szogletes(feltetel)}), tabla, eredmeny);
+void kivalaszt(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const Nev& feltetel,
+               Nev& eredmeny) {
+  Tabla_rek* t = kezdes(k, m, tabla, szogletes(k.sor.feltetel_nevben, feltetel), eredmeny);
   if (t == nullptr) return;
   std::optional<Feltetel> f = Feltetel::terv(feltetel_forditas(feltetel.szoveg()), *t);
   if (!f) {
-    Hibas(eredmeny, Nev::osszetett({elotagok().hibas_feltetel, feltetel}));
+    k.sor.Hibas(eredmeny, Nev::osszetett({uzenetek().hibas_feltetel, feltetel}));
     return;
   }
 
@@ -288,12 +287,38 @@ void Tablak::Kivalaszt(const Nev& tabla, const Nev& feltetel, Nev& eredmeny) {
   if (!t->folytonos()) {
     auto eredmenytabla = uj_tabla(std::move(fejlec));
     eredmenytabla->sorok = Kapcsolt{tenyezoi(*t), kivalasztott_kombinaciok(*t, *f)};
-    felvesz_eredmeny(std::move(eredmenytabla), eredmeny);
+    felvesz_eredmeny(k, std::move(eredmenytabla), eredmeny);
     return;
   }
   Listaepito epito(std::move(fejlec));
   soronkent(*t, [&](std::string_view sor) {
     if (f->elvegez(sor)) epito.sor(sor, t->oszlopszam());
   });
-  felvesz_eredmeny(epito.kesz(), eredmeny);
+  felvesz_eredmeny(k, epito.kesz(), eredmeny);
+}
+
+Muvelet muvelet(std::string_view kulcsszo, std::string_view nev_elotag, int tabla_operandusok,
+                Muvelet_fv fv) {
+  return {kulcsszo, Nev(kulcsszo), Nev(nev_elotag), tabla_operandusok, fv};
+}
+
+}  // namespace
+
+const std::array<Muvelet, 6>& muveletek() {
+  static const std::array<Muvelet, 6> tabla = {
+      muvelet("union", "unio", 2, unio),
+      muvelet("minus", "kivon", 2, kivon),
+      muvelet("product", "szoroz", 2, szoroz),
+      muvelet("project", "vetit", 1, vetit),
+      muvelet("select", "kivalasztas", 1, kivalaszt),
+      muvelet("rename", "", 1, atnevez),
+  };
+  return tabla;
+}
+
+const Muvelet* kulcsszava(std::string_view szoveg) {
+  if (szoveg.size() < 4) return nullptr;
+  for (const Muvelet& m : muveletek())
+    if (m.felismert() == szoveg.substr(0, 4)) return &m;
+  return nullptr;
 }

@@ -33,7 +33,7 @@
 #include "feltetel.h"
 #include "kombinaciok.h"
 #include "szoveg.h"
-#include "tablak.h"
+#include "tabla.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // that can hold; the whole condition is still checked on each of them.
 #pragma once
 
-#include "tablak.h"
+#include "tabla.h"
 
 class Feltetel;
 

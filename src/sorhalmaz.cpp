@@ -5,7 +5,7 @@
 #include <bit>
 
 #include "szoveg.h"
-#include "tablak.h"
+#include "tabla.h"
 
 namespace {
 

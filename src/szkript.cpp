@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "kimenet.h"
+#include "megjelenites.h"
+#include "muveletek.h"
+#include "sorkornyezet.h"
 #include "szoveg.h"
+#include "tabla.h"
 #include "tablak.h"
 #include "uzenetek.h"
 #include "verem.h"
@@ -78,33 +82,6 @@ void blokk_vege(Tablak& tablak, Fuggo_blokk& blokk, const std::shared_ptr<const 
   blokk.vege(tablak, tulaj, szkript, fejlec);
 }
 
-struct Kulcsszo {
-  std::string_view elotag;  // recognised by its first four letters
-  std::size_t atlep;        // the whole word and its "("
-};
-// The keywords in the order of their operator codes "10" to "15".
-constexpr std::array<Kulcsszo, 6> kulcsszavak = {
-    {{"unio", 6}, {"minu", 6}, {"prod", 8}, {"proj", 8}, {"sele", 7}, {"rena", 7}}};
-
-// The operator code of a keyword, as it goes on the stack.
-const Nev& kodja(const Kulcsszo& k) {
-  static const std::array<Nev, 6> kodok = {Nev("10"), Nev("11"), Nev("12"),
-                                           Nev("13"), Nev("14"), Nev("15")};
-  return kodok[static_cast<std::size_t>(&k - kulcsszavak.data())];
-}
-
-const Kulcsszo* kulcsszo(std::string_view sor, std::size_t p) {
-  if (sor.size() - p < 4) return nullptr;
-  const std::string_view negy = sor.substr(p, 4);
-  for (const Kulcsszo& k : kulcsszavak)
-    if (k.elotag == negy) return &k;
-  return nullptr;
-}
-
-using Muvelet = void (Tablak::*)(const Nev&, const Nev&, Nev&);
-constexpr std::array<Muvelet, 6> muveletek = {&Tablak::Unio,  &Tablak::Kivon,     &Tablak::Szoroz,
-                                              &Tablak::Vetit, &Tablak::Kivalaszt, &Tablak::Atnevez};
-
 }  // namespace
 
 void futtat(Szkript szkript, std::ostream& kimenet, const Eredmeny_figyelo& figyelo) {
@@ -135,13 +112,16 @@ void futtat(Szkript szkript, std::ostream& kimenet, const Eredmeny_figyelo& figy
   if (!blokk.ures()) blokk_vege(tablak, blokk, tulaj, szoveg, kifejezesek);
 
   for (std::string& sor : kifejezesek) {
+    Sorkornyezet kornyezet;
     // elemez consumes its line; with an observer it gets a copy instead.
-    const Nev eredmeny = figyelo ? elemez(tablak, sor) : elemez(tablak, std::move(sor));
+    const Nev nev =
+        figyelo ? elemez(tablak, kornyezet, sor) : elemez(tablak, kornyezet, std::move(sor));
+    const Sor_eredmenye eredmeny = sor_eredmenye(tablak, kornyezet, nev);
     if (figyelo) {
       ki.kiurit();  // the observer sees the stream where this result begins
-      figyelo(sor, tablak, eredmeny);
+      figyelo(sor, eredmeny);
     }
-    tablak.Eredmeny_kiir(eredmeny, ki);
+    eredmeny_kiir(eredmeny, ki);
   }
 }
 
@@ -150,8 +130,7 @@ void futtat(Szkript szkript, std::ostream& kimenet, const Eredmeny_figyelo& figy
 // operand up to its closing ")" is a second operand, inner parentheses
 // included; every ")" reduces the innermost operator, and the scan ends at
 // the ")" after which the stack holds the result alone.
-Nev elemez(Tablak& tablak, std::string sor) {
-  tablak.Uj_sor();
+Nev elemez(Tablak& tablak, Sorkornyezet& kornyezet, std::string sor) {
   std::erase(sor, ' ');
   Verem verem;
   bool volt_kulcsszo = false;
@@ -165,12 +144,12 @@ Nev elemez(Tablak& tablak, std::string sor) {
   };
   std::size_t p = 0;
   while (p < sor.size()) {
-    if (const Kulcsszo* k = kulcsszo(sor, p)) {
-      verem.Push(kodja(*k), true);
+    if (const Muvelet* m = kulcsszava(std::string_view(sor).substr(p))) {
+      verem.Push(m->jel, true);
       volt_kulcsszo = true;
-      p += k->atlep;
+      p += m->atlep();
     } else if (sor[p] == ')') {
-      vegrehajt(tablak, verem);
+      vegrehajt(tablak, kornyezet, verem);
       if (verem.Egye()) return verem.Top();
       ++p;
     } else if (sor[p] == ',' || sor[p] == '(' || verem.Urese()) {
@@ -189,7 +168,7 @@ Nev elemez(Tablak& tablak, std::string sor) {
   // No result. A line without any keyword names a table; any other line is
   // a broken expression, and delivers itself marked with that message.
   const Nev nev(sor);
-  if (volt_kulcsszo) tablak.Hibas(nev, Nev(std::string(uzenet::hibas_kifejezes) + sor));
+  if (volt_kulcsszo) kornyezet.Hibas(nev, Nev(std::string(uzenet::hibas_kifejezes) + sor));
   return nev;
 }
 
@@ -225,7 +204,7 @@ std::pair<Nev, Nev> argumentumok(const std::vector<Nev>& operandusok) {
 
 }  // namespace
 
-void vegrehajt(Tablak& tablak, Verem& verem) {
+void vegrehajt(Tablak& tablak, Sorkornyezet& kornyezet, Verem& verem) {
   std::vector<Nev> operandusok;  // the topmost first
   operandusok.reserve(2);
   Nev szoveg;
@@ -234,13 +213,14 @@ void vegrehajt(Tablak& tablak, Verem& verem) {
     verem.Pop(szoveg, op);
     operandusok.push_back(std::move(szoveg));
   }
-  Nev kod_nev;
-  verem.Pop(kod_nev, op);
-  const std::string kod = kod_nev.szoveg();
-  if (kod.size() != 2 || kod[0] != '1' || kod[1] < '0' || kod[1] > '5') return;
+  Nev jel;
+  verem.Pop(jel, op);
+  const Muvelet* m = op ? kulcsszava(jel.szoveg()) : nullptr;
+  if (m == nullptr) return;
 
   auto [elso, masodik] = argumentumok(operandusok);
   Nev eredmeny;
-  (tablak.*muveletek[static_cast<std::size_t>(kod[1] - '0')])(elso, masodik, eredmeny);
+  Muveleti_kornyezet k{tablak, kornyezet};
+  m->alkalmaz(k, elso, masodik, eredmeny);
   verem.Push(std::move(eredmeny), false);
 }

@@ -14,8 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include "megjelenites.h"
 #include "nev.h"
 
+class Sorkornyezet;
 class Tablak;
 class Verem;
 
@@ -42,9 +44,8 @@ class Szkript {
 };
 
 // Told about every expression line just before its result is written: the
-// line, the catalogue, and the name the line's result was delivered under.
-using Eredmeny_figyelo =
-    std::function<void(std::string_view sor, const Tablak& tablak, const Nev& eredmeny)>;
+// line and its result.
+using Eredmeny_figyelo = std::function<void(std::string_view sor, const Sor_eredmenye& eredmeny)>;
 
 // Runs a whole script held in memory, writing the output file's text to `ki`.
 void futtat(Szkript szkript, std::ostream& ki, const Eredmeny_figyelo& figyelo = {});
@@ -54,11 +55,11 @@ inline void futtat(std::string_view szkript, std::ostream& ki,
 }
 
 // Evaluates one expression line against the catalogue and returns the name
-// of its result. The failure marks of the line stay in the catalogue until
-// the next line, for the driver to render.
-Nev elemez(Tablak& tablak, std::string sor);
+// of its result. The failure marks of the line are left in `kornyezet`, a
+// context made for this line, for the driver to render.
+Nev elemez(Tablak& tablak, Sorkornyezet& kornyezet, std::string sor);
 
 // Applies the innermost pending operator: takes the operands above the
-// topmost operator code and the code itself off the stack, calls the
-// operator, and pushes its result name as an operand.
-void vegrehajt(Tablak& tablak, Verem& verem);
+// topmost operator and the operator itself off the stack, applies it, and
+// pushes its result name as an operand.
+void vegrehajt(Tablak& tablak, Sorkornyezet& kornyezet, Verem& verem);

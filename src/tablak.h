@@ -1,261 +1,22 @@
-// tablak.h — the table store: the catalogue of every table of a run, the
-// construction of a table from its text form, lookup by name, the reading
-// of a table's rows, rendering, and the relational operators that build
-// result tables.
+// tablak.h — the catalogue: every table of a run, found by name.
 //
-// A table is its name, its attribute names (row 0) and its data rows. How
-// it holds its rows depends on how it came about, but every kind gives the
-// same row texts, and every reader sees only those:
-//   - stored (Tarolt): one text of rows, each row text followed by "\n"; a
-//     table of the script shares the script's text;
-//   - listed (Lista): rows that lie elsewhere (in stored tables, or in the
-//     list's own text), each referred to where it lies; a list may also
-//     begin with every row of another contiguous table (a union does);
-//   - product (Szorzat): every combination of the rows of its factors, in
-//     factor order, produced whenever it is read and never stored;
-//   - combinations (Kapcsolt): chosen combinations of rows of its factors,
-//     each kept as one row number per factor.
-// The first two kinds are "contiguous": each row text lies in one piece,
-// followed by its "\n". The factors of the last two are contiguous tables,
-// and the row text of a combination is its factors' row texts joined by ",".
-//
-// Invariant: a row text holds at least oszlopszam() - 1 commas, so that its
-// cells are found by counting commas: every cell but the last ends at a ",",
-// and the last one takes the rest of the row, commas included. Rows that lack
-// commas are completed when they enter a table; combinations are completed
-// when they are read (only a table with more columns than its factors
-// together needs that).
-//
-// Tables never leave the catalogue, and a table's rows never change once
-// built (rename changes only the name and the attribute names), so rows may
-// refer to the texts of other tables for the whole run. The one change of
-// representation is that a product or a table of combinations can be turned
-// into a stored table with the same rows, for operators that need each row
-// text in one piece.
+// Tables enter the catalogue in order and never leave it before the run
+// ends; a lookup by name gives the first table in catalogue order that bears
+// exactly that name. Rename is the one change a table undergoes in the
+// catalogue: a new name and new attribute names, in place.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
-#include <functional>
-#include <iosfwd>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
-#include <variant>
 #include <vector>
 
 #include "nev.h"
-#include "szoveg.h"
-
-class Kimenet;
-class Sorhalmaz;
-struct Tabla_rek;
-
-struct Tarolt {
-  std::shared_ptr<const void> tulaj;  // the text's owner: the table itself, or the script
-  std::string_view szoveg;            // the rows, each followed by "\n"
-  std::size_t sorok = 0;
-  // Where each row starts, then the end of the text: noted the first time
-  // the rows are read by number (Sorindex), and kept.
-  mutable std::vector<std::size_t> kezdet;
-};
-
-struct Lista {
-  const Tabla_rek* elotag = nullptr;         // a contiguous table whose rows come first
-  std::vector<std::string_view> sorok;       // row texts, each followed in memory by "\n"
-  std::shared_ptr<const std::string> sajat;  // rows that had to be completed with commas
-  std::size_t osszes = 0;                    // the rows with those of elotag
-};
-
-struct Szorzat {
-  const Tabla_rek* bal;
-  const Tabla_rek* jobb;
-};
-
-// A factor row's number in a kept combination. Combinations are kept only
-// of factors with fewer rows than that (Kivalaszt stores a larger product
-// first).
-using Sorszam = std::uint32_t;
-
-// Combinations of factor rows, one row number per factor, kept in blocks so
-// that a long list grows without being moved.
-class Kombinaciolista {
- public:
-  explicit Kombinaciolista(std::size_t tenyezok) : k_(tenyezok) {}
-  void hozzaad(const Sorszam* szamok) {
-    if (db_ % blokk == 0) blokkok_.emplace_back(new Sorszam[blokk * k_]);  // not zeroed first
-    std::copy(szamok, szamok + k_, &blokkok_.back()[(db_ % blokk) * k_]);
-    ++db_;
-  }
-  std::size_t size() const { return db_; }
-  // The row numbers of combination i.
-  const Sorszam* operator[](std::size_t i) const { return &blokkok_[i / blokk][(i % blokk) * k_]; }
-
- private:
-  // Combinations per block: small enough for the blocks of a few factors to
-  // come from the heap rather than a mapping of their own each.
-  static constexpr std::size_t blokk = std::size_t{1} << 12;
-  std::size_t k_;
-  std::size_t db_ = 0;
-  std::vector<std::unique_ptr<Sorszam[]>> blokkok_;
-};
-
-struct Kapcsolt {
-  std::vector<const Tabla_rek*> tenyezok;  // contiguous tables, in order
-  Kombinaciolista kombinaciok;
-};
-
-// A table's attribute names (row 0). The catalogue keeps one list of each
-// names it has met, which every table with those names shares.
-using Attributumok = std::shared_ptr<const std::vector<std::string>>;
-
-struct Tabla_rek {
-  Nev nev;
-  Attributumok fejlec;
-  std::variant<Tarolt, Lista, Szorzat, Kapcsolt> sorok;
-  std::size_t sorrend = 0;  // position in the catalogue: earlier tables win lookups
-
-  int oszlopszam() const { return static_cast<int>(fejlec->size()); }
-  // The attribute names joined by ",".
-  std::string fejlecsor() const;
-  bool folytonos() const {
-    return std::holds_alternative<Tarolt>(sorok) || std::holds_alternative<Lista>(sorok);
-  }
-  // The number of data rows; for a product too large to count, the largest
-  // number there is.
-  std::size_t sorok_szama() const;
-};
-
-// The rows of a contiguous table by number, each row text followed in
-// memory by its "\n": a listed table's own list, or where each row of a
-// stored table starts.
-class Sorindex {
- public:
-  explicit Sorindex(const Tabla_rek& tabla);
-  Sorindex(Sorindex&&) = default;  // the rows it lists stay where they are
-  Sorindex(const Sorindex&) = delete;
-  Sorindex& operator=(const Sorindex&) = delete;
-
-  std::size_t size() const { return kezdet_ == nullptr ? lista_meret_ : kezdet_->size() - 1; }
-  std::string_view operator[](std::size_t i) const {
-    if (kezdet_ == nullptr) return lista_[i];
-    const std::size_t eleje = (*kezdet_)[i];
-    return std::string_view(szoveg_.data() + eleje, (*kezdet_)[i + 1] - eleje - 1);
-  }
-
- private:
-  std::vector<std::string_view> sajat_;  // a list's rows with those it begins with
-  const std::string_view* lista_ = nullptr;
-  std::size_t lista_meret_ = 0;
-  std::string_view szoveg_;
-  const std::vector<std::size_t>* kezdet_ = nullptr;  // null for a list
-};
-
-// Calls teendo(row text) for every row of a contiguous table, in order.
-template <class Teendo>
-void soronkent(const Tabla_rek& tabla, Teendo&& teendo);
-
-// The contiguous tables whose rows a product or a table of combinations
-// combines, in order; a contiguous table is its own single factor.
-std::vector<const Tabla_rek*> tenyezoi(const Tabla_rek& tabla);
-
-// Whether the rows of a product or a table of combinations lack commas: only
-// when the table has more columns than its factors together.
-bool potolni_kell(const Tabla_rek& tabla);
-
-// Calls teendo(row text) for every row of any table, in order. Row texts of
-// combinations are composed in a buffer that the next row reuses.
-void sorszovegenkent(const Tabla_rek& tabla, const std::function<void(std::string_view)>& teendo);
-
-// Cuts a row text into `oszlopszam` cells: every cell but the last ends at a
-// ",", the last one takes the rest of the row.
-void sor_cellai(std::string_view sor, int oszlopszam, std::vector<std::string_view>& cellak);
-
-// How many of the `kell` commas a row text lacks.
-std::size_t hianyzo_vesszok(std::string_view sor, std::size_t kell);
-
-// The value test: a text whose first character is "'" or a decimal digit is
-// a value; any other text is a name or a keyword.
-bool ertekszo(std::string_view szoveg);
-
-// The first column that bears the name, or the last column when none does.
-int oszlop_vagy_utolso(const Tabla_rek& tabla, std::string_view nev);
-
-// A table's name and attribute names, cut from its header text.
-struct Fejlec {
-  Nev nev;
-  Attributumok attributumok;
-};
-Fejlec fejlec_bontas(std::string_view fejlec_szoveg);
-// The same for the header text "nev(attributumok)" that the operators
-// compose, without composing it when the name leaves nothing to cut.
-Fejlec fejlec_bontas(Nev nev, std::string_view attributumok);
-// The same for "nev(" and the attribute names of `forras` joined by ",",
-// then ")": they are forras's own names unless the cut comes out otherwise.
-Fejlec fejlec_bontas(Nev nev, const Tabla_rek& forras);
-
-// A table with this name and these attributes, and no rows yet.
-std::unique_ptr<Tabla_rek> uj_tabla(Fejlec fejlec);
-
-// Builds a stored table row by row, completing every row with the commas
-// its columns need.
-class Tablaepito {
- public:
-  explicit Tablaepito(Fejlec fejlec);
-  // Takes a whole body text as the rows: every line one row; the text "\n"
-  // alone stands for no rows.
-  void torzs(std::string szoveg);
-  // The same for a body text that lies in `kozos`: the table shares that
-  // text when its rows need no change.
-  void torzs(std::shared_ptr<const void> kozos, std::string_view szoveg);
-  // Adds one data row. Missing cells are added empty; surplus cells stay in
-  // the last one, with their "," separators.
-  void sor(std::string_view sorszoveg) {
-    szoveg_ += sorszoveg;
-    sor_vege();
-  }
-  // A row can also be written piece by piece: its text appended to
-  // szoveg(), then sor_vege() called.
-  std::string& szoveg() { return szoveg_; }
-  void sor_vege();
-  void foglal(std::size_t bajtok) { szoveg_.reserve(szoveg_.size() + bajtok); }
-  std::unique_ptr<Tabla_rek> kesz();
-  int oszlopszam() const { return tabla_->oszlopszam(); }
-
- private:
-  std::unique_ptr<Tabla_rek> tabla_;
-  std::string szoveg_;
-  std::size_t sorok_ = 0;
-};
-
-// Builds a listed table from rows that lie in other tables.
-class Listaepito {
- public:
-  explicit Listaepito(Fejlec fejlec);
-  // Adds a row of a table with `forras_oszlopai` columns; it is referred to
-  // where it lies unless it lacks commas for this table's columns.
-  void sor(std::string_view sor, int forras_oszlopai);
-  // Every row of `forras` comes first, where they lie: the rows of a table
-  // with at least this table's columns.
-  void elotag(const Tabla_rek& forras);
-  std::unique_ptr<Tabla_rek> kesz();
-  int oszlopszam() const { return tabla_->oszlopszam(); }
-
- private:
-  std::unique_ptr<Tabla_rek> tabla_;
-  const Tabla_rek* elotag_ = nullptr;
-  std::vector<std::string_view> sorok_;
-  std::string sajat_;  // completed rows, each followed by "\n"
-  struct Sajat_sor {
-    std::size_t sor, kezdet, hossz;
-  };
-  std::vector<Sajat_sor> sajatok_;  // the rows that lie in sajat_, placed once it is complete
-};
+#include "tabla.h"
 
 class Tablak {
  public:
@@ -270,37 +31,15 @@ class Tablak {
   // The same for a body text that lies inside the script's text.
   void Ujtabla(std::shared_ptr<const void> szkript, std::string_view torzs,
                std::string_view fejlec);
+  // Appends a table that an operator built.
+  void Felvesz(std::unique_ptr<Tabla_rek> tabla);
 
   bool Vane_Tabla(const Nev& nev) const { return Tabla_mut(nev) != nullptr; }
   // The first table in catalogue order that bears exactly this name, or null.
-  const Tabla_rek* Tabla_mut(const Nev& nev) const { return keres(nev); }
-  // Row r of a table (0: the attribute names). Reads the rows up to r.
-  std::string Sora(const Tabla_rek* tabla, std::size_t r) const;
-  // The value of a condition operand in row r: a literal (first character
-  // "'" or a digit) is its own value; any other text names an attribute, and
-  // one that names none gives the last column's cell.
-  std::string ertek(const Tabla_rek* tabla, std::size_t r, std::string_view operandus) const;
+  Tabla_rek* Tabla_mut(const Nev& nev) const;
 
-  std::string Tabla_toString(const Nev& nev) const;
-  void Tabla_kiir(const Nev& nev, Kimenet& ki) const;
-  // What an expression line that delivered `nev` writes: the message of a
-  // failure in that line, or the table's rendering.
-  void Eredmeny_kiir(const Nev& nev, Kimenet& ki) const;
-
-  // The relational operators. Each stores its result name in `eredmeny`.
-  void Unio(const Nev& a, const Nev& b, Nev& eredmeny);
-  void Kivon(const Nev& a, const Nev& b, Nev& eredmeny);
-  void Szoroz(const Nev& a, const Nev& b, Nev& eredmeny);
-  void Vetit(const Nev& tabla, const Nev& lista, Nev& eredmeny);
-  void Atnevez(const Nev& tabla, const Nev& uj_fejlec, Nev& eredmeny);
-  void Kivalaszt(const Nev& tabla, const Nev& feltetel, Nev& eredmeny);
-
-  // Failure marks of the expression line being evaluated. A failed operator
-  // still delivers its result name; the mark tells why it holds no table.
-  void Uj_sor();
-  void Hibas(const Nev& nev, Nev uzenet);
-  void Sikeres(const Nev& nev);
-  const Nev* Hiba(const Nev& nev) const;
+  // Gives a table a new name and new attribute names.
+  void Atnevez(Tabla_rek& tabla, Nev nev, Attributumok attributumok);
 
  private:
   struct Sorrend_szerint {
@@ -315,14 +54,7 @@ class Tablak {
     std::unique_ptr<std::set<Tabla_rek*, Sorrend_szerint>> mind;
   };
 
-  void Felvesz(std::unique_ptr<Tabla_rek> tabla);
   Attributumok kozos(Attributumok attributumok);
-  const Nev& szogletes(const Nev& feltetel);
-  Tabla_rek* keres(const Nev& nev) const;
-  bool ujrahasznal(Nev& eredmeny);
-  Tabla_rek* kezdes(Nev nev, const Nev& tabla, Nev& eredmeny);
-  Tabla_rek* operandus(const Nev& nev, const Nev& eredmeny);
-  void felvesz_eredmeny(std::unique_ptr<Tabla_rek> tabla, const Nev& eredmeny);
   void kulcs_be(Tabla_rek* tabla);
   void kulcs_ki(Tabla_rek* tabla);
 
@@ -337,45 +69,4 @@ class Tablak {
     bool operator()(const Attributumok& a, const Attributumok& b) const { return *a == *b; }
   };
   std::unordered_set<Attributumok, Attributumok_hash, Attributumok_egyenlo> attributumok_;
-  std::unordered_map<Nev, Nev, Nev_hash> hibak_;  // a failed name to its message
-  // The latest selection's condition and its form in result names: a deep
-  // line selects with the same condition at every level.
-  Nev feltetel_, szogletes_;
-  // The rows of the latest union's result, for a union that extends it:
-  // its first operand's set, and the rows it added.
-  struct Unio_halmaza {
-    const Tabla_rek* tabla = nullptr;
-    std::unique_ptr<Sorhalmaz> halmaz;
-    std::vector<std::string_view> ujak;
-  } unio_halmaza_;
 };
-
-// Turns a product or a table of combinations into a stored table with the
-// same rows, for readers that need every row text in one piece. Contiguous
-// tables stay as they are.
-void folytonossa(Tabla_rek& tabla);
-
-template <class Teendo>
-void soronkent(const Tabla_rek& tabla, Teendo&& teendo) {
-  // A list's rows follow those of the table it begins with, and so on: the
-  // chain is walked from its first table, with a stack of its own.
-  std::vector<const Lista*> listak;
-  const Tabla_rek* t = &tabla;
-  while (const Lista* l = std::get_if<Lista>(&t->sorok)) {
-    listak.push_back(l);
-    if (l->elotag == nullptr) break;
-    t = l->elotag;
-  }
-  if (const Tarolt* tarolt = std::get_if<Tarolt>(&t->sorok)) {
-    const char* p = tarolt->szoveg.data();
-    const char* const veg = p + tarolt->szoveg.size();
-    while (p < veg) {
-      const char* sorveg = bajtig(p, veg, '\n');
-      teendo(std::string_view(p, static_cast<std::size_t>(sorveg - p)));
-      p = sorveg + 1;
-    }
-  }
-  for (auto l = listak.rbegin(); l != listak.rend(); ++l)
-    for (std::string_view sor : (*l)->sorok)
-      teendo(sor);
-}

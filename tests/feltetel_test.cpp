@@ -10,6 +10,7 @@
 #include <random>
 
 #include "tablak.h"
+#include "tesztsegito.h"
 #include "verem.h"
 
 namespace {
@@ -130,7 +131,7 @@ TEST(Feltetel, DeepConditionsNeedNoRecursion) {
 // the topmost condition code, pop the code, put back Boolean results that
 // belong further right, evaluate, and go on until the stack is empty.
 // Nothing when the stack cannot be reduced.
-std::optional<bool> veremmel(Verem v, const Tablak& tablak, const Tabla_rek* t, std::size_t r) {
+std::optional<bool> veremmel(Verem v, const Tabla_rek* t, std::size_t r) {
   for (;;) {
     std::vector<std::string> operandusok, logikaiak;  // in the order gathered
     Nev elem;
@@ -171,7 +172,7 @@ std::optional<bool> veremmel(Verem v, const Tablak& tablak, const Tabla_rek* t, 
       std::string bal = operandusok[1].substr(1);
       for (std::size_t i = 2; i < operandusok.size(); ++i)
         bal += "\n" + operandusok[i];
-      const int c = tablak.ertek(t, r, bal).compare(tablak.ertek(t, r, operandusok[0].substr(1)));
+      const int c = ertek(*t, r, bal).compare(ertek(*t, r, operandusok[0].substr(1)));
       eredmeny = k == '3'   ? c != 0
                  : k == '4' ? c <= 0
                  : k == '5' ? c >= 0
@@ -230,8 +231,7 @@ class Feltetel_generator {
 
 // Whether the compiled condition answers as the row-by-row reduction does,
 // on every row of `t`; false also when only one of them has an answer.
-::testing::AssertionResult mint_soronkent(const Tablak& tablak, const Tabla_rek* t,
-                                          const std::string& feltetel) {
+::testing::AssertionResult mint_soronkent(const Tabla_rek* t, const std::string& feltetel) {
   const Elemek elemek = feltetel_forditas(feltetel);
   Verem leforditva;
   for (const Feltetel_elem& e : elemek)
@@ -239,7 +239,7 @@ class Feltetel_generator {
   std::optional<Feltetel> terv = Feltetel::terv(elemek, *t);
   const Sorindex sorok(*t);
   for (std::size_t r = 1; r <= sorok.size(); ++r) {
-    const std::optional<bool> vart = veremmel(leforditva, tablak, t, r);
+    const std::optional<bool> vart = veremmel(leforditva, t, r);
     if (terv.has_value() != vart.has_value())
       return ::testing::AssertionFailure() << "an answer for one only, row " << r;
     if (terv && terv->elvegez(sorok[r - 1]) != *vart)
@@ -258,7 +258,7 @@ TEST(Feltetel, SelectionAgreesWithRowByRowReduction) {
   int valaszos = 0;
   for (int i = 0; i < 4000; ++i) {
     const std::string feltetel = generator.feltetel();
-    ASSERT_TRUE(mint_soronkent(tablak, t, feltetel)) << feltetel;
+    ASSERT_TRUE(mint_soronkent(t, feltetel)) << feltetel;
     valaszos += Feltetel::terv(feltetel_forditas(feltetel), *t).has_value();
   }
   EXPECT_GT(valaszos, 2000) << "the generator should mostly make conditions with an answer";
@@ -276,7 +276,7 @@ TEST(Feltetel, ConjunctionsAgreeWithRowByRowReduction) {
         "AND(NEQ(a,b),AND(NEQ(a,'x'),NEQ(a,'q')))",
         "AND(NEQ(c,'y'),AND(NEQ(c,9),AND(NEQ(c,1),NEQ(c,10))))",
         "NOT(OR(EQ(b,1),OR(EQ(b,9),NOT(NEQ(zz,'x')))))", "AND(NEQ(1,1),NEQ(a,'q'))"})
-    EXPECT_TRUE(mint_soronkent(tablak, t, f)) << f;
+    EXPECT_TRUE(mint_soronkent(t, f)) << f;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "sorkornyezet.h"
 #include "szkript.h"
 #include "tablak.h"
 #include "verem.h"
@@ -15,7 +16,8 @@ namespace {
 
 std::string lepes_utan(Verem& verem) {
   Tablak tablak;
-  vegrehajt(tablak, verem);
+  Sorkornyezet kornyezet;
+  vegrehajt(tablak, kornyezet, verem);
   return verem.Top().szoveg();
 }
 
@@ -32,19 +34,19 @@ TEST(Vegrehajt, OperandsReachTheOperationInWrittenOrder) {
     std::string eredmeny;
   };
   const Eset esetek[] = {
-      {{{"11", true}, {"A", false}, {"B", false}}, "kivonAB"},
-      {{{"10", true}, {"A", false}}, "unioA"},  // union(A,): an empty first operand
-      {{{"12", true}}, "szoroz"},
-      {{{"10", true}, {"A", false}, {"R", false}, {"D", false}}, "unioR\nAD"},
-      {{{"15", true}, {"A", false}, {"S(x)", false}}, "S"},
+      {{{"minus", true}, {"A", false}, {"B", false}}, "kivonAB"},
+      {{{"union", true}, {"A", false}}, "unioA"},  // union(A,): an empty first operand
+      {{{"product", true}}, "szoroz"},
+      {{{"union", true}, {"A", false}, {"R", false}, {"D", false}}, "unioR\nAD"},
+      {{{"rename", true}, {"A", false}, {"S(x)", false}}, "S"},
       // An operand text that holds a line feed (the name of an earlier
       // result with three operands): the operands are joined, each followed
       // by a line feed, and cut again at the first one.
-      {{{"10", true}, {"X\nY", false}}, "unioYX"},
-      {{{"10", true}, {"A", false}, {"X\nY", false}}, "unioY\nAX"},
-      {{{"11", true}, {"A", false}, {"B", false}, {"X\nY", false}}, "kivonY\nB\nAX"},
-      {{{"10", true}, {"P\nQ", false}, {"B", false}}, "unioP\nQB"},
-      {{{"10", true}, {"A", false}, {"P\nQ", false}, {"B", false}}, "unioP\nQ\nAB"},
+      {{{"union", true}, {"X\nY", false}}, "unioYX"},
+      {{{"union", true}, {"A", false}, {"X\nY", false}}, "unioY\nAX"},
+      {{{"minus", true}, {"A", false}, {"B", false}, {"X\nY", false}}, "kivonY\nB\nAX"},
+      {{{"union", true}, {"P\nQ", false}, {"B", false}}, "unioP\nQB"},
+      {{{"union", true}, {"A", false}, {"P\nQ", false}, {"B", false}}, "unioP\nQ\nAB"},
   };
   for (const Eset& e : esetek) {
     Verem verem;
@@ -57,9 +59,9 @@ TEST(Vegrehajt, OperandsReachTheOperationInWrittenOrder) {
 
 TEST(Vegrehajt, ResultGoesAboveWhatStoodBelowTheOperator) {
   Verem verem;
-  verem.Push("10", true);
+  verem.Push("union", true);
   verem.Push("D", false);
-  verem.Push("11", true);
+  verem.Push("minus", true);
   verem.Push("A", false);
   verem.Push("B", false);
   EXPECT_EQ(lepes_utan(verem), "kivonAB");
@@ -85,8 +87,10 @@ TEST(Elemez, ResultNames) {
       {"Some Table", "SomeTable"},
       {"union(A,B", "union(A,B"},
   };
-  for (const auto& [sor, nev] : esetek)
-    EXPECT_EQ(elemez(tablak, sor).szoveg(), nev) << sor;
+  for (const auto& [sor, nev] : esetek) {
+    Sorkornyezet kornyezet;
+    EXPECT_EQ(elemez(tablak, kornyezet, sor).szoveg(), nev) << sor;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tablak.h"
+#include "tesztsegito.h"
 
 namespace {
 
@@ -68,11 +69,11 @@ TEST(Halmazmuveletek, AgreeWithComparingEveryRow) {
     for (const std::string& s : ka)
       if (!benne(kb, s)) kivon += s + "\n";
 
-    Nev nev;
-    tablak.Unio("A", "B", nev);
-    EXPECT_EQ(tablak.Tabla_toString(nev), unio) << "case " << eset;
-    tablak.Kivon("A", "B", nev);
-    EXPECT_EQ(tablak.Tabla_toString(nev), kivon) << "case " << eset;
+    Tesztsor sor(tablak);
+    Nev nev = sor("union", "A", "B");
+    EXPECT_EQ(tabla_szovege(tablak, nev), unio) << "case " << eset;
+    nev = sor("minus", "A", "B");
+    EXPECT_EQ(tabla_szovege(tablak, nev), kivon) << "case " << eset;
   }
 }
 
@@ -114,6 +115,7 @@ TEST(Halmazmuveletek, UnionChainsAgreeWithComparingEveryRow) {
       alapok.push_back(m);
     }
     std::vector<Modell> eredmenyek = {alapok[0]};
+    Tesztsor sor(tablak);
     for (int lepes = 0; lepes < 30; ++lepes) {
       const Modell& a =
           veletlen() % 4 == 0 ? eredmenyek[veletlen() % eredmenyek.size()] : eredmenyek.back();
@@ -121,12 +123,12 @@ TEST(Halmazmuveletek, UnionChainsAgreeWithComparingEveryRow) {
       Modell uj{Nev(), a.oszlopok, a.sorok};
       for (const std::string& s : b.sorok)
         if (!benne(a.sorok, s)) uj.sorok.push_back(kiegeszitve(s, a.oszlopok));
-      tablak.Unio(a.nev, b.nev, uj.nev);
+      uj.nev = sor("union", a.nev, b.nev);
       std::string vart =
           uj.nev.szoveg() + std::string("x,y,z").substr(0, 2 * a.oszlopok - 1) + "\n";
       for (const std::string& s : uj.sorok)
         vart += s + "\n";
-      ASSERT_EQ(tablak.Tabla_toString(uj.nev), vart) << "case " << eset << " step " << lepes;
+      ASSERT_EQ(tabla_szovege(tablak, uj.nev), vart) << "case " << eset << " step " << lepes;
       eredmenyek.push_back(std::move(uj));
     }
   }

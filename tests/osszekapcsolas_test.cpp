@@ -12,6 +12,7 @@
 
 #include "feltetel.h"
 #include "tablak.h"
+#include "tesztsegito.h"
 
 namespace {
 
@@ -88,9 +89,7 @@ std::vector<std::string> sorszovegek(const Tabla_rek& tabla) {
 }
 
 Nev szoroz(Tablak& tablak, const Nev& a, const Nev& b) {
-  Nev nev;
-  tablak.Szoroz(a, b, nev);
-  return nev;
+  return Tesztsor(tablak)("product", a, b);
 }
 
 struct Szorzat_alak {
@@ -127,13 +126,12 @@ TEST(Osszekapcsolas, AgreesWithCheckingEveryRowOfTheProduct) {
       for (const std::string& sor : sorszovegek(tabla))
         if (f->elvegez(sor)) vart.push_back(sor);
 
-    Nev eredmeny;
-    tablak.Kivalaszt(nev, Nev(feltetel), eredmeny);
+    const Nev eredmeny = Tesztsor(tablak)("select", nev, Nev(feltetel));
     const Tabla_rek* kivalasztott = tablak.Tabla_mut(eredmeny);
     ASSERT_EQ(kivalasztott != nullptr, f.has_value()) << szorzat.leiras << " " << feltetel;
     if (kivalasztott == nullptr) continue;
     ASSERT_EQ(sorszovegek(*kivalasztott), vart) << szorzat.leiras << " " << feltetel << "\n"
-                                                << tablak.Tabla_toString(nev);
+                                                << tabla_szovege(tablak, nev);
     nem_ures += !vart.empty();
   }
   EXPECT_GT(nem_ures, 500) << "most cases should keep some rows";

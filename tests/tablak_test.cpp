@@ -1,6 +1,8 @@
 // The table store: cutting header and body texts, lookup by name, row texts,
 // operand values and rendering.
 #include "tablak.h"
+#include "epito.h"
+#include "tesztsegito.h"
 
 #include <gtest/gtest.h>
 
@@ -87,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Ujtabla, ShortRowRendersWithItsEmptyCells) {
   Tablak tablak;
   tablak.Ujtabla("1\n2,3\n", "R(x,y)");
-  EXPECT_EQ(tablak.Tabla_toString("R"), "Rx,y\n1,\n2,3\n");
-  EXPECT_EQ(tablak.Sora(tablak.Tabla_mut("R"), 1), "1,");
+  EXPECT_EQ(tabla_szovege(tablak, "R"), "Rx,y\n1,\n2,3\n");
+  EXPECT_EQ(sora(*tablak.Tabla_mut("R"), 1), "1,");
 }
 
 TEST(Tablak, LookupFindsFirstOfName) {
@@ -98,7 +100,7 @@ TEST(Tablak, LookupFindsFirstOfName) {
   tablak.Ujtabla("1\n", "R(a)");
   tablak.Ujtabla("2\n", "R(b)");
   EXPECT_TRUE(tablak.Vane_Tabla("R"));
-  EXPECT_EQ(tablak.Tabla_toString("R"), "Ra\n1\n");
+  EXPECT_EQ(tabla_szovege(tablak, "R"), "Ra\n1\n");
   EXPECT_FALSE(tablak.Vane_Tabla("r"));
   EXPECT_FALSE(tablak.Vane_Tabla("R "));
 }
@@ -107,26 +109,25 @@ TEST(Tablak, RenameHandsTheNameToTheNextNamesake) {
   Tablak tablak;
   tablak.Ujtabla("1\n", "R(a)");
   tablak.Ujtabla("2\n", "R(b)");
-  Nev eredmeny;
-  tablak.Atnevez("R", "S(c)", eredmeny);
-  EXPECT_EQ(eredmeny.szoveg(), "S");
-  EXPECT_EQ(tablak.Tabla_toString("R"), "Rb\n2\n");
-  EXPECT_EQ(tablak.Tabla_toString("S"), "Sc\n1\n");
+  Tesztsor sor(tablak);
+  EXPECT_EQ(sor("rename", "R", "S(c)").szoveg(), "S");
+  EXPECT_EQ(tabla_szovege(tablak, "R"), "Rb\n2\n");
+  EXPECT_EQ(tabla_szovege(tablak, "S"), "Sc\n1\n");
   // Renamed back, the earlier table wins the name again.
-  tablak.Atnevez("S", "R(d)", eredmeny);
-  EXPECT_EQ(tablak.Tabla_toString("R"), "Rd\n1\n");
-  tablak.Atnevez("R", "Q(e)", eredmeny);
-  EXPECT_EQ(tablak.Tabla_toString("R"), "Rb\n2\n");
+  sor("rename", "S", "R(d)");
+  EXPECT_EQ(tabla_szovege(tablak, "R"), "Rd\n1\n");
+  sor("rename", "R", "Q(e)");
+  EXPECT_EQ(tabla_szovege(tablak, "R"), "Rb\n2\n");
 }
 
 TEST(Tablak, RowTexts) {
   Tablak tablak;
   tablak.Ujtabla("1,2\n", "R(a,b)");
   tablak.Ujtabla("x\n", "E(a)");
-  EXPECT_EQ(tablak.Sora(tablak.Tabla_mut("R"), 0), "a,b");
-  EXPECT_EQ(tablak.Sora(tablak.Tabla_mut("R"), 1), "1,2");
-  EXPECT_EQ(tablak.Sora(tablak.Tabla_mut("E"), 0), "a");
-  EXPECT_EQ(tablak.Sora(tablak.Tabla_mut("E"), 1), "x");
+  EXPECT_EQ(sora(*tablak.Tabla_mut("R"), 0), "a,b");
+  EXPECT_EQ(sora(*tablak.Tabla_mut("R"), 1), "1,2");
+  EXPECT_EQ(sora(*tablak.Tabla_mut("E"), 0), "a");
+  EXPECT_EQ(sora(*tablak.Tabla_mut("E"), 1), "x");
 }
 
 TEST(Tablak, OperandValues) {
@@ -140,15 +141,15 @@ TEST(Tablak, OperandValues) {
       {"c", "s"},       {"nincs", "s"},  // an unknown name gives the last column
       {"-a", "s"},      {"", "s"},
   };
-  for (const auto& [operandus, ertek] : esetek)
-    EXPECT_EQ(tablak.ertek(t, 1, operandus), ertek) << operandus;
-  EXPECT_EQ(tablak.ertek(t, 0, "b"), "b");
+  for (const auto& [operandus, vart] : esetek)
+    EXPECT_EQ(ertek(*t, 1, operandus), vart) << operandus;
+  EXPECT_EQ(ertek(*t, 0, "b"), "b");
 }
 
 TEST(Tablak, EmptyAttributeNameIsFound) {
   Tablak tablak;
   tablak.Ujtabla("p,q\n", "R(,b)");
-  EXPECT_EQ(tablak.ertek(tablak.Tabla_mut("R"), 1, ""), "p");
+  EXPECT_EQ(ertek(*tablak.Tabla_mut("R"), 1, ""), "p");
 }
 
 TEST(Tablak, Rendering) {
@@ -156,10 +157,10 @@ TEST(Tablak, Rendering) {
   tablak.Ujtabla("1,2\n3,4\n", "R(a,b)");
   tablak.Ujtabla("", "U(a,b)");
   tablak.Ujtabla("x\ny\n", "E(a)");
-  EXPECT_EQ(tablak.Tabla_toString("R"), "Ra,b\n1,2\n3,4\n");
-  EXPECT_EQ(tablak.Tabla_toString("U"), "Ua,b\n");
-  EXPECT_EQ(tablak.Tabla_toString("E"), "Ea\nx\ny\n");
-  EXPECT_EQ(tablak.Tabla_toString("bajvan"),
+  EXPECT_EQ(tabla_szovege(tablak, "R"), "Ra,b\n1,2\n3,4\n");
+  EXPECT_EQ(tabla_szovege(tablak, "U"), "Ua,b\n");
+  EXPECT_EQ(tabla_szovege(tablak, "E"), "Ea\nx\ny\n");
+  EXPECT_EQ(tabla_szovege(tablak, "bajvan"),
             "Nincs ilyen t\xE1"
             "bla: bajvan\n");
 }

@@ -17,8 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "megjelenites.h"
 #include "szkript.h"
-#include "tablak.h"
+#include "tabla.h"
 
 namespace {
 
@@ -73,19 +74,19 @@ void szam(std::size_t n) {
   jegyzek.push_back(static_cast<std::uint32_t>(n));
 }
 
-void feljegyez(std::string_view sor, const Tablak& tablak, const Nev& nev) {
+void feljegyez(std::string_view sor, const Sor_eredmenye& eredmeny) {
   szam(sorok.size());
   szam(sor.size());
   sorok += sor;
   szam(kimenet.size());
-  const Tabla_rek* tabla = tablak.Hiba(nev) != nullptr ? nullptr : tablak.Tabla_mut(nev);
+  const Tabla_rek* tabla = eredmeny.tabla;
   if (tabla == nullptr) {
     szam(0);
     return;
   }
   szam(1);
   szam(tabla->sorok_szama());
-  szam(nev.size());
+  szam(eredmeny.nev.size());
   szam(tabla->fejlec->size());
   for (const std::string& attributum : *tabla->fejlec)
     szam(attributum.size());

@@ -1,0 +1,98 @@
+// megjelenites.cpp — rendering results into the output file's text.
+#include "megjelenites.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "kimenet.h"
+#include "kombinaciok.h"
+#include "sorkornyezet.h"
+#include "tabla.h"
+#include "tablak.h"
+#include "uzenetek.h"
+
+namespace {
+
+std::size_t vesszok(std::string_view s) {
+  return static_cast<std::size_t>(std::count(s.begin(), s.end(), ','));
+}
+
+// A product's rows whose texts are their factors' rows joined: for every
+// combination of the first factors' rows, every row of the last factor after
+// the same beginning.
+void szorzat_kiir(const Tenyezok_sorai& sorok, Kimenet& ki) {
+  const Sorindex& utolso = sorok.back();
+  Kombinacio_szoveg szoveg(sorok);
+  elotagonkent(sorok, [&](const std::vector<std::size_t>& szamok) {
+    const std::string_view eleje = szoveg.eleje(szamok.data());
+    for (std::size_t r = 0; r < utolso.size(); ++r) {
+      const std::string_view sor = utolso[r];
+      ki.ir(eleje, std::string_view(sor.data(), sor.size() + 1));  // with its "\n"
+    }
+  });
+}
+
+// The rows of a product or a table of combinations, written as they are
+// produced, so that no more than one row is ever held.
+void kombinaciok_kiir(const Tabla_rek& tabla, Kimenet& ki) {
+  const auto sorok = tenyezok_sorai(tenyezoi(tabla));
+  const bool potolni = potolni_kell(tabla);
+  if (!potolni && std::holds_alternative<Szorzat>(tabla.sorok)) {
+    szorzat_kiir(sorok, ki);
+    return;
+  }
+  Kombinacio_szoveg szoveg(sorok);
+  if (!potolni) {
+    kombinaciokent(tabla, sorok, [&](const auto* szamok) {
+      const std::string_view utolso = szoveg.utolso(szamok);
+      ki.ir(szoveg.eleje(szamok), std::string_view(utolso.data(), utolso.size() + 1));
+    });
+    return;
+  }
+  const std::size_t kell = static_cast<std::size_t>(tabla.oszlopszam() - 1);
+  kombinaciokent(tabla, sorok, [&](const auto* szamok) {
+    const std::string_view eleje = szoveg.eleje(szamok), utolso = szoveg.utolso(szamok);
+    ki.ir(eleje);
+    ki.ir(utolso);
+    for (std::size_t i = vesszok(eleje) + vesszok(utolso); i < kell; ++i)
+      ki.ir(',');
+    ki.ir('\n');
+  });
+}
+
+}  // namespace
+
+void tabla_kiir(const Nev& nev, const Tabla_rek* tabla, Kimenet& ki) {
+  if (tabla == nullptr) {
+    ki.ir(uzenet::nincs_tabla);
+    ki.ir(nev);
+    ki.ir('\n');
+    return;
+  }
+  ki.ir(nev);
+  ki.ir(tabla->fejlecsor());
+  ki.ir('\n');
+  std::visit(Fajtankent{[&](const Tarolt& t) { ki.ir(t.szoveg); },
+                        [&](const Lista&) {
+                          soronkent(*tabla, [&](std::string_view sor) {
+                            ki.ir(std::string_view(sor.data(), sor.size() + 1));  // with its "\n"
+                          });
+                        },
+                        [&](const Szorzat&) { kombinaciok_kiir(*tabla, ki); },
+                        [&](const Kapcsolt&) { kombinaciok_kiir(*tabla, ki); }},
+             tabla->sorok);
+}
+
+Sor_eredmenye sor_eredmenye(const Tablak& tablak, const Sorkornyezet& sor, const Nev& nev) {
+  if (const Nev* hiba = sor.Hiba(nev)) return {nev, hiba, nullptr};
+  return {nev, nullptr, tablak.Tabla_mut(nev)};
+}
+
+void eredmeny_kiir(const Sor_eredmenye& eredmeny, Kimenet& ki) {
+  if (eredmeny.uzenet != nullptr) {
+    ki.ir(*eredmeny.uzenet);
+    ki.ir('\n');
+  } else {
+    tabla_kiir(eredmeny.nev, eredmeny.tabla, ki);
+  }
+}
