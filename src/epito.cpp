@@ -62,14 +62,12 @@ namespace {
 // before a name skipped, a name ended by its first blank.
 Attributumok attributumok_bontasa(std::string_view lista) {
   auto nevek = std::make_shared<std::vector<std::string>>();
-  for (;;) {
-    const std::size_t vesszo = lista.find(',');
-    std::string_view nev = lista.substr(0, vesszo);
+  vesszonkent(lista, [&](std::string_view nev) {
     nev.remove_prefix(std::min(nev.find_first_not_of(' '), nev.size()));
     nevek->emplace_back(nev.substr(0, nev.find(' ')));
-    if (vesszo == std::string_view::npos) return nevek;
-    lista.remove_prefix(vesszo + 1);
-  }
+    return true;
+  });
+  return nevek;
 }
 
 }  // namespace

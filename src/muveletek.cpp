@@ -194,18 +194,16 @@ void vetit(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const Nev&
 
   const std::string lista = lista_nev.szoveg();
   std::vector<std::size_t> oszlopok;
-  for (std::string_view maradek = lista;;) {
-    const std::size_t vesszo = maradek.find(',');
-    const std::string_view nev = maradek.substr(0, vesszo);
+  const bool mind_megvan = vesszonkent(lista, [&](std::string_view nev) {
     auto oszlop = std::find(t->fejlec->begin(), t->fejlec->end(), nev);
     if (nev.empty() || oszlop == t->fejlec->end()) {
       k.sor.Hibas(eredmeny, Nev::osszetett({uzenetek().nincs_attributum, Nev(nev)}));
-      return;
+      return false;
     }
     oszlopok.push_back(static_cast<std::size_t>(oszlop - t->fejlec->begin()));
-    if (vesszo == std::string_view::npos) break;
-    maradek.remove_prefix(vesszo + 1);
-  }
+    return true;
+  });
+  if (!mind_megvan) return;
 
   Tablaepito epito(fejlec_bontas(eredmeny, lista));
   // Room for as much text as a stored source holds, so that the text is not
@@ -227,7 +225,10 @@ void vetit(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const Nev&
 
 // Gives a table a new name and new attribute names in place. The argument
 // is the new name, then the attribute names between "(" and ")": each but
-// the last runs to the next ",", the last to the ")".
+// the last runs to the next ",", the last to the ")". Unlike other lists,
+// it is cut into exactly as many names as the table has columns: once the
+// commas run out, each further name is the whole rest of the text, and
+// surplus commas stay in the last name.
 void atnevez(const Muvelet&, Muveleti_kornyezet& k, const Nev& tabla, const Nev& uj_fejlec,
              Nev& eredmeny) {
   const std::string szoveg = uj_fejlec.szoveg();

@@ -79,6 +79,19 @@ constexpr std::size_t jelzettek(std::uint64_t jelzok) {
 
 // The first byte `c` in [p, veg), or veg. Rows and cells are short, so eight
 // bytes are looked at in one step, without a library call.
+// Calls teendo(piece) for each piece of `lista` between its commas, in
+// order (n commas give n + 1 pieces), while teendo returns true. Whether
+// every piece was taken.
+template <class Teendo>
+bool vesszonkent(std::string_view lista, Teendo&& teendo) {
+  for (;;) {
+    const std::size_t vesszo = lista.find(',');
+    if (!teendo(lista.substr(0, vesszo))) return false;
+    if (vesszo == std::string_view::npos) return true;
+    lista.remove_prefix(vesszo + 1);
+  }
+}
+
 inline const char* bajtig(const char* p, const char* veg, char c) {
   if constexpr (std::endian::native == std::endian::little) {
     const std::uint64_t minta = 0x0101010101010101ULL * static_cast<unsigned char>(c);
