@@ -305,8 +305,8 @@ Muvelet muvelet(std::string_view kulcsszo, std::string_view nev_elotag, int tabl
 
 }  // namespace
 
-const std::array<Muvelet, 6>& muveletek() {
-  static const std::array<Muvelet, 6> tabla = {
+std::span<const Muvelet> muveletek() {
+  static const Muvelet tabla[] = {
       muvelet("union", "unio", 2, unio),
       muvelet("minus", "kivon", 2, kivon),
       muvelet("product", "szoroz", 2, szoroz),

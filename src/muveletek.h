@@ -8,8 +8,8 @@
 // already it is the result and nothing is computed.
 #pragma once
 
-#include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "nev.h"
@@ -46,7 +46,7 @@ struct Muvelet {
 };
 
 // Every operator, in the order of their keywords' recognition.
-const std::array<Muvelet, 6>& muveletek();
+std::span<const Muvelet> muveletek();
 
 // The operator whose keyword's first four letters start `szoveg`, or null.
 const Muvelet* kulcsszava(std::string_view szoveg);
