@@ -68,7 +68,7 @@ std::string bemenet;
 std::string kimenet;
 std::string sorok;  // the expression lines, one after the other
 std::vector<std::uint32_t> jegyzek;
-Futas_eredmenye eredmeny;
+Futas_eredmenye futas;
 
 void szam(std::size_t n) {
   jegyzek.push_back(static_cast<std::uint32_t>(n));
@@ -115,9 +115,9 @@ EMSCRIPTEN_KEEPALIVE const Futas_eredmenye* relalg_futtat() {
   std::ostream ki(&puffer);
   futtat(std::move(bemenet), ki, feljegyez);
   elenged(bemenet);
-  eredmeny = {kimenet.data(), kimenet.size(), sorok.data(),
-              sorok.size(),   jegyzek.data(), jegyzek.size()};
-  return &eredmeny;
+  futas = {kimenet.data(), kimenet.size(), sorok.data(),
+           sorok.size(),   jegyzek.data(), jegyzek.size()};
+  return &futas;
 }
 
 // Gives back the memory of the last run's output and index.
