@@ -273,7 +273,7 @@ void Tablak::Kivalaszt(const Nev& tabla, const Nev& feltetel, Nev& eredmeny) {
   Tabla_rek* t =
       kezdes(Nev::osszetett({elotagok().kivalasztas, tabla, szogletes(feltetel)}), tabla, eredmeny);
   if (t == nullptr) return;
-  std::optional<Feltetel> f = Feltetel::terv(feltetel_forditas(feltetel.szoveg()), *t);
+  std::optional<Feltetel> f = Feltetel::fordit(feltetel_forditas(feltetel.szoveg()), *t);
   if (!f) {
     Hibas(eredmeny, Nev::osszetett({elotagok().hibas_feltetel, feltetel}));
     return;

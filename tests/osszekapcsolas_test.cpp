@@ -121,7 +121,7 @@ TEST(Osszekapcsolas, AgreesWithCheckingEveryRowOfTheProduct) {
     const Tabla_rek& tabla = *tablak.Tabla_mut(nev);
     const std::string feltetel = generator.talan_hibas(generator.feltetel());
 
-    std::optional<Feltetel> f = Feltetel::terv(feltetel_forditas(feltetel), tabla);
+    std::optional<Feltetel> f = Feltetel::fordit(feltetel_forditas(feltetel), tabla);
     std::vector<std::string> vart;
     if (f)
       for (const std::string& sor : sorszovegek(tabla))
