@@ -121,8 +121,8 @@ Feltetel::Resz Feltetel::osszekapcsol(Muvelet muvelet, const Resz& a, const Resz
 // Instead of Boolean results, the reduction keeps sub-conditions and links
 // their comparisons, so that a row walks from comparison to comparison and
 // reads only what decides its answer.
-std::optional<Feltetel> Feltetel::terv(const std::vector<Feltetel_elem>& elemek,
-                                       const Tabla_rek& tabla) {
+std::optional<Feltetel> Feltetel::fordit(const std::vector<Feltetel_elem>& elemek,
+                                         const Tabla_rek& tabla) {
   Feltetel f;
   std::vector<Resz> logikai;  // Boolean results on the stack; the last is on top
   std::vector<Alak> alakok;

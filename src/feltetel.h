@@ -55,8 +55,8 @@ class Feltetel {
 
   // The compiled condition over the attributes of `tabla`, or nothing when
   // the elements cannot be reduced to a single answer.
-  static std::optional<Feltetel> terv(const std::vector<Feltetel_elem>& elemek,
-                                      const Tabla_rek& tabla);
+  static std::optional<Feltetel> fordit(const std::vector<Feltetel_elem>& elemek,
+                                        const Tabla_rek& tabla);
 
   // Whether the condition holds for a data row of the table, given by its row text.
   bool elvegez(std::string_view sor);

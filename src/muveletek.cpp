@@ -273,7 +273,7 @@ void kivalaszt(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const 
                Nev& eredmeny) {
   Tabla_rek* t = kezdes(k, m, tabla, szogletes(k.sor.feltetel_nevben, feltetel), eredmeny);
   if (t == nullptr) return;
-  std::optional<Feltetel> f = Feltetel::terv(feltetel_forditas(feltetel.szoveg()), *t);
+  std::optional<Feltetel> f = Feltetel::fordit(feltetel_forditas(feltetel.szoveg()), *t);
   if (!f) {
     k.sor.Hibas(eredmeny, Nev::osszetett({uzenetek().hibas_feltetel, feltetel}));
     return;

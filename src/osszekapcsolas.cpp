@@ -1,4 +1,5 @@
-// osszekapcsolas.cpp — selection over a product: the join planner.
+// osszekapcsolas.cpp — selection over a product: the join planner, the
+// plan in words, and the walk that runs a plan.
 //
 // The rows of a product are the combinations of its factors' rows: the
 // first factor's rows in order, each with every combination of the factors
@@ -18,17 +19,19 @@
 //   - one that requires a cell of one factor to equal a cell of an earlier
 //     one (EQ holding, NEQ failing) is a hash key: the later factor's rows
 //     are found by the earlier factors' cells.
-// The combinations are then made factor by factor, in factor order, each
-// factor's candidate rows in their order, so the product's order is kept.
-// The whole condition is checked on every combination made.
+// The walk then makes the combinations factor by factor, in factor order,
+// each factor's candidate rows in their order, so the product's order is
+// kept. The whole condition is checked on every combination made.
 #include "osszekapcsolas.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "feltetel.h"
 #include "kombinaciok.h"
@@ -37,21 +40,189 @@
 
 namespace {
 
+using Terv = Osszekapcsolasi_terv;
+
+// The factors' columns side by side, or nothing when the table's columns
+// are not its factors' columns together.
+std::optional<std::vector<Terv::Hely>> oszlopok_helye(const std::vector<const Tabla_rek*>& tenyezok,
+                                                      int oszlopszam) {
+  std::vector<Terv::Hely> helyek;
+  for (std::size_t i = 0; i < tenyezok.size(); ++i)
+    for (int j = 0; j < tenyezok[i]->oszlopszam(); ++j)
+      helyek.push_back({i, j});
+  if (helyek.size() != static_cast<std::size_t>(oszlopszam)) return std::nullopt;
+  return helyek;
+}
+
+// The factors a comparison reads, without repeats, in order.
+std::vector<std::size_t> olvasott_tenyezok(const Terv& terv, const Feltetel::Osszehasonlitas& o) {
+  std::vector<std::size_t> ki;
+  for (const Feltetel::Operandus* op : {&o.bal, &o.jobb})
+    if (op->oszlop >= 0) ki.push_back(terv.helyek[static_cast<std::size_t>(op->oszlop)].tenyezo);
+  std::sort(ki.begin(), ki.end());
+  ki.erase(std::unique(ki.begin(), ki.end()), ki.end());
+  return ki;
+}
+
+void olvasott_oszlopok(Terv& terv, const Feltetel& feltetel) {
+  for (std::size_t n = 0; n < feltetel.osszehasonlitasok_szama(); ++n) {
+    const Feltetel::Osszehasonlitas& o = feltetel.osszehasonlitas(n);
+    for (const Feltetel::Operandus* op : {&o.bal, &o.jobb}) {
+      if (op->oszlop < 0) continue;
+      const Terv::Hely h = terv.helyek[static_cast<std::size_t>(op->oszlop)];
+      terv.tenyezok[h.tenyezo].helye[static_cast<std::size_t>(h.oszlop)] = 0;
+    }
+  }
+  for (Terv::Tenyezo& t : terv.tenyezok) {
+    for (int j = 0; j < t.oszlopszam; ++j)
+      if (t.helye[static_cast<std::size_t>(j)] == 0) {
+        t.helye[static_cast<std::size_t>(j)] = static_cast<int>(t.olvasott.size());
+        t.olvasott.push_back(j);
+      }
+    if (!t.olvasott.empty()) t.vagas = std::min(t.oszlopszam, t.olvasott.back() + 2);
+  }
+}
+
+// Each required comparison becomes a filter, a key, or is left to the whole
+// condition.
+void kotelezok_beosztasa(Terv& terv, const Feltetel& feltetel) {
+  for (const Feltetel::Kotelezo& k : feltetel.kotelezok()) {
+    const Feltetel::Osszehasonlitas& o = feltetel.osszehasonlitas(k.osszehasonlitas);
+    const std::vector<std::size_t> olvasott = olvasott_tenyezok(terv, o);
+    if (olvasott.size() < 2) {
+      terv.tenyezok[olvasott.empty() ? 0 : olvasott[0]].szurok.push_back(k);
+      continue;
+    }
+    const bool egyenloseg = (o.muvelet == Feltetel::Muvelet::EQ && k.teljesul) ||
+                            (o.muvelet == Feltetel::Muvelet::NEQ && !k.teljesul);
+    if (!egyenloseg) {
+      terv.csak_egeszben.push_back(k);
+      continue;
+    }
+    Terv::Hely bal = terv.helyek[static_cast<std::size_t>(o.bal.oszlop)];
+    Terv::Hely jobb = terv.helyek[static_cast<std::size_t>(o.jobb.oszlop)];
+    if (bal.tenyezo > jobb.tenyezo) std::swap(bal, jobb);
+    terv.tenyezok[jobb.tenyezo].kulcsok.push_back({jobb.oszlop, bal.tenyezo, bal.oszlop});
+  }
+}
+
+}  // namespace
+
+Osszekapcsolasi_terv osszekapcsolas_terve(const Tabla_rek& tabla, const Feltetel& feltetel) {
+  Terv terv;
+  if (!std::holds_alternative<Szorzat>(tabla.sorok)) {
+    terv.tartalek = Terv::Tartalek::kivalasztott_kombinaciok;
+    return terv;
+  }
+  const std::vector<const Tabla_rek*> tenyezok = tenyezoi(tabla);
+  std::optional<std::vector<Terv::Hely>> helyek = oszlopok_helye(tenyezok, tabla.oszlopszam());
+  if (!helyek) {
+    terv.tartalek = Terv::Tartalek::eltero_oszlopok;
+    return terv;
+  }
+  terv.helyek = std::move(*helyek);
+  terv.tenyezok.resize(tenyezok.size());
+  for (std::size_t i = 0; i < tenyezok.size(); ++i) {
+    Terv::Tenyezo& t = terv.tenyezok[i];
+    t.oszlopszam = tenyezok[i]->oszlopszam();
+    t.helye.assign(static_cast<std::size_t>(t.oszlopszam), -1);
+    t.furcsak_szovegen = i + 1 < tenyezok.size();
+  }
+  for (std::size_t c = terv.helyek.size(); c-- > 0;)
+    terv.tenyezok[terv.helyek[c].tenyezo].elso_oszlop = c;
+  olvasott_oszlopok(terv, feltetel);
+  kotelezok_beosztasa(terv, feltetel);
+  for (std::size_t i = 1; i < terv.tenyezok.size(); ++i)
+    terv.tenyezok[i].ismetelt = terv.tenyezok[i].kulcsok.empty();
+  return terv;
+}
+
+namespace {
+
+// The comparisons' keywords, in the order of Feltetel::Muvelet.
+constexpr std::array<std::string_view, 9> muveletek_neve = {"AND", "NOT", "NEQ", "LTE", "GTE",
+                                                            "EQ",  "LT",  "GT",  "OR"};
+
+const std::string& operandus_szovege(const Feltetel::Operandus& o, const Tabla_rek& tabla) {
+  return o.oszlop < 0 ? o.ertek : (*tabla.fejlec)[static_cast<std::size_t>(o.oszlop)];
+}
+
+// Required comparisons as the condition writes them, under NOT when one
+// must fail, joined by " and ".
+std::string kotelezok_szovege(const std::vector<Feltetel::Kotelezo>& kotelezok,
+                              const Tabla_rek& tabla, const Feltetel& feltetel) {
+  std::string ki;
+  for (const Feltetel::Kotelezo& k : kotelezok) {
+    const Feltetel::Osszehasonlitas& o = feltetel.osszehasonlitas(k.osszehasonlitas);
+    const std::string osszehasonlitas =
+        std::string(muveletek_neve[static_cast<std::size_t>(o.muvelet)]) + "(" +
+        operandus_szovege(o.bal, tabla) + "," + operandus_szovege(o.jobb, tabla) + ")";
+    if (!ki.empty()) ki += " and ";
+    ki += k.teljesul ? osszehasonlitas : "NOT(" + osszehasonlitas + ")";
+  }
+  return ki;
+}
+
+const std::string& oszlop_neve(const Terv::Tenyezo& t, int oszlop, const Tabla_rek& tabla) {
+  return (*tabla.fejlec)[t.elso_oszlop + static_cast<std::size_t>(oszlop)];
+}
+
+// "factor 2, S(c,d): rows looked up by hash on c = a of factor 1; only
+// those where LT(d,'m')", for the factor `tenyezo` of `tabla`.
+std::string tenyezo_sora(const Terv& terv, std::size_t i, const Tabla_rek& tenyezo,
+                         const Tabla_rek& tabla, const Feltetel& feltetel) {
+  const Terv::Tenyezo& t = terv.tenyezok[i];
+  std::string ki = "factor " + std::to_string(i + 1) + ", " + tenyezo.nev.szoveg() + "(";
+  for (int j = 0; j < t.oszlopszam; ++j)
+    ki += (j == 0 ? "" : ",") + oszlop_neve(t, j, tabla);
+  ki += "): ";
+  if (t.kulcsok.empty()) ki += "all rows";
+  for (std::size_t n = 0; n < t.kulcsok.size(); ++n) {
+    const Terv::Kulcs& k = t.kulcsok[n];
+    ki += n == 0 ? "rows looked up by hash on " : " and ";
+    ki += oszlop_neve(t, k.oszlop, tabla) + " = " +
+          oszlop_neve(terv.tenyezok[k.elozo], k.elozo_oszlop, tabla) + " of factor " +
+          std::to_string(k.elozo + 1);
+  }
+  if (!t.szurok.empty()) ki += "; only those where " + kotelezok_szovege(t.szurok, tabla, feltetel);
+  return ki + "\n";
+}
+
+}  // namespace
+
+std::string terv_leirasa(const Osszekapcsolasi_terv& terv, const Tabla_rek& tabla,
+                         const Feltetel& feltetel) {
+  switch (terv.tartalek) {
+    case Terv::Tartalek::kivalasztott_kombinaciok:
+      return "no plan: every combination an earlier selection chose is checked on its composed "
+             "row text\n";
+    case Terv::Tartalek::eltero_oszlopok:
+      return "no plan: the table's columns are not its factors' columns together, so every "
+             "combination is checked on its composed row text\n";
+    case Terv::Tartalek::nincs:
+      break;
+  }
+  const std::vector<const Tabla_rek*> tenyezok = tenyezoi(tabla);
+  std::string ki;
+  for (std::size_t i = 0; i < terv.tenyezok.size(); ++i)
+    ki += tenyezo_sora(terv, i, *tenyezok[i], tabla, feltetel);
+  ki += "each combination made: the whole condition is checked";
+  if (!terv.csak_egeszben.empty())
+    ki += ", which alone tests " + kotelezok_szovege(terv.csak_egeszben, tabla, feltetel);
+  ki += "\n";
+  std::string furcsak;
+  for (std::size_t i = 0; i < terv.tenyezok.size(); ++i)
+    if (terv.tenyezok[i].furcsak_szovegen)
+      furcsak += (furcsak.empty() ? "" : " or ") + std::to_string(i + 1);
+  if (!furcsak.empty())
+    ki += "rows with surplus commas in factor " + furcsak +
+          ": their combinations are checked on the composed row text\n";
+  return ki;
+}
+
+namespace {
+
 constexpr Sorszam nincs = std::numeric_limits<Sorszam>::max();
-
-// A column of the table, as a column of one of its factors.
-struct Hely {
-  std::size_t tenyezo;
-  int oszlop;
-};
-
-// A required equality between a column of a factor and a column of an
-// earlier factor.
-struct Kulcs {
-  int oszlop;
-  std::size_t elozo;
-  int elozo_oszlop;
-};
 
 // A keyed factor's candidates by the hash of their key cells: open
 // addressing over slots of (the hash's low half, the slot's first row + 1),
@@ -89,39 +260,17 @@ class Kulcstabla {
   std::vector<Sorszam> lanc_;
 };
 
-// One factor as the plan uses it.
-struct Tenyezo {
+// One factor's rows as the walk holds them, and what cutting them once gave.
+struct Tenyezo_jeloltjei {
   const Sorindex* sorok = nullptr;
-  int oszlopszam = 0;
-  bool utolso = false;
-  std::vector<int> olvasott;  // its columns that some comparison reads, ascending
-  std::vector<int> helye;     // for each of its columns, its place in `olvasott`, or -1
-  int vagas = 1;              // how many cells a row is cut into to reach every column read
-  std::vector<Feltetel::Kotelezo> szurok;
-  std::vector<Kulcs> kulcsok;
-  // A factor with no key after the first is walked whole for every choice
-  // of the earlier factors, so its candidates' cells are cut once and kept.
-  bool ismetelt = false;
-  std::vector<std::string_view> cellak;  // per candidate, the cells read
+  std::vector<std::string_view> cellak;  // an ismetelt factor's: per candidate, the cells read
   std::vector<Sorszam> jeloltek;         // rows without surplus that pass the filters
-  std::vector<Sorszam> furcsak;          // rows with surplus commas
+  std::vector<Sorszam> furcsak;          // rows with surplus commas, left to the composed text
   Kulcstabla kulcstabla;                 // a keyed factor's candidates
-
-  std::string_view cella(const std::string_view* cellai, int oszlop) const {
-    return cellai[helye[static_cast<std::size_t>(oszlop)]];
-  }
 };
 
-// The factors' columns side by side, or nothing when the table's columns
-// are not its factors' columns together.
-std::optional<std::vector<Hely>> oszlopok_helye(const std::vector<const Tabla_rek*>& tenyezok,
-                                                int oszlopszam) {
-  std::vector<Hely> helyek;
-  for (std::size_t i = 0; i < tenyezok.size(); ++i)
-    for (int j = 0; j < tenyezok[i]->oszlopszam(); ++j)
-      helyek.push_back({i, j});
-  if (helyek.size() != static_cast<std::size_t>(oszlopszam)) return std::nullopt;
-  return helyek;
+std::string_view cella(const Terv::Tenyezo& t, const std::string_view* cellai, int oszlop) {
+  return cellai[t.helye[static_cast<std::size_t>(oszlop)]];
 }
 
 // A candidate row of one factor: its number, its place among the factor's
@@ -143,12 +292,12 @@ class Jeloltek {
     minden_ = true;
     mind_ = static_cast<Sorszam>(sorok);
   }
-  void lista(const Tenyezo& t) {
+  void lista(const Tenyezo_jeloltjei& t) {
     *this = {};
     lista_ = &t.jeloltek;
     furcsak_ = &t.furcsak;
   }
-  void lanc(Sorszam eleje, const Tenyezo& t) {
+  void lanc(Sorszam eleje, const Tenyezo_jeloltjei& t) {
     *this = {};
     lanc_ = &t.kulcstabla.lanc();
     lanc_kov_ = eleje;
@@ -191,101 +340,10 @@ class Jeloltek {
   Sorszam furcsa_ = 0;
 };
 
-class Terv {
- public:
-  Terv(const Tenyezok_sorai& sorok, const std::vector<const Tabla_rek*>& tenyezok,
-       std::vector<Hely> helyek, const Feltetel& feltetel);
-  // The combinations that the plan lets through and the whole condition
-  // accepts, in product order.
-  Kombinaciolista kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg);
-
- private:
-  std::vector<std::size_t> olvasott_tenyezok(const Feltetel::Osszehasonlitas& o) const;
-  void olvasott_oszlopok(const Feltetel& feltetel);
-  void terv_kotelezokbol(const Feltetel& feltetel);
-  void jeloltek(const Feltetel& feltetel);
-  bool vag(const Tenyezo& t, std::string_view sor, std::string_view* cellai) const;
-  bool szuron_atmegy(const Tenyezo& t, const std::string_view* cellai,
-                     const Feltetel& feltetel) const;
-  std::string_view ertek(const Feltetel::Operandus& o, const Tenyezo& t,
-                         const std::string_view* cellai) const;
-
-  void utolso_listaja(const Feltetel& feltetel, std::vector<std::string_view>& oszlopok,
-                      std::size_t elso_oszlop, std::vector<Sorszam>& valasztott,
-                      Kombinaciolista& kivalasztott) const;
-
-  std::vector<Tenyezo> tenyezok_;
-  std::vector<Hely> helyek_;
-};
-
-Terv::Terv(const Tenyezok_sorai& sorok, const std::vector<const Tabla_rek*>& tenyezok,
-           std::vector<Hely> helyek, const Feltetel& feltetel)
-    : tenyezok_(sorok.size()), helyek_(std::move(helyek)) {
-  for (std::size_t i = 0; i < sorok.size(); ++i) {
-    Tenyezo& t = tenyezok_[i];
-    t.sorok = &sorok[i];
-    t.oszlopszam = tenyezok[i]->oszlopszam();
-    t.utolso = i + 1 == sorok.size();
-    t.helye.assign(static_cast<std::size_t>(t.oszlopszam), -1);
-  }
-  olvasott_oszlopok(feltetel);
-  terv_kotelezokbol(feltetel);
-  for (std::size_t i = 1; i < tenyezok_.size(); ++i)
-    tenyezok_[i].ismetelt = tenyezok_[i].kulcsok.empty();
-  jeloltek(feltetel);
-}
-
-// The factors a comparison reads, without repeats, in order.
-std::vector<std::size_t> Terv::olvasott_tenyezok(const Feltetel::Osszehasonlitas& o) const {
-  std::vector<std::size_t> ki;
-  for (const Feltetel::Operandus* op : {&o.bal, &o.jobb})
-    if (op->oszlop >= 0) ki.push_back(helyek_[static_cast<std::size_t>(op->oszlop)].tenyezo);
-  std::sort(ki.begin(), ki.end());
-  ki.erase(std::unique(ki.begin(), ki.end()), ki.end());
-  return ki;
-}
-
-void Terv::olvasott_oszlopok(const Feltetel& feltetel) {
-  for (std::size_t n = 0; n < feltetel.osszehasonlitasok_szama(); ++n) {
-    const Feltetel::Osszehasonlitas& o = feltetel.osszehasonlitas(n);
-    for (const Feltetel::Operandus* op : {&o.bal, &o.jobb}) {
-      if (op->oszlop < 0) continue;
-      const Hely h = helyek_[static_cast<std::size_t>(op->oszlop)];
-      tenyezok_[h.tenyezo].helye[static_cast<std::size_t>(h.oszlop)] = 0;
-    }
-  }
-  for (Tenyezo& t : tenyezok_) {
-    for (int j = 0; j < t.oszlopszam; ++j)
-      if (t.helye[static_cast<std::size_t>(j)] == 0) {
-        t.helye[static_cast<std::size_t>(j)] = static_cast<int>(t.olvasott.size());
-        t.olvasott.push_back(j);
-      }
-    if (!t.olvasott.empty()) t.vagas = std::min(t.oszlopszam, t.olvasott.back() + 2);
-  }
-}
-
-void Terv::terv_kotelezokbol(const Feltetel& feltetel) {
-  for (const Feltetel::Kotelezo& k : feltetel.kotelezok()) {
-    const Feltetel::Osszehasonlitas& o = feltetel.osszehasonlitas(k.osszehasonlitas);
-    const std::vector<std::size_t> olvasott = olvasott_tenyezok(o);
-    if (olvasott.size() < 2) {
-      tenyezok_[olvasott.empty() ? 0 : olvasott[0]].szurok.push_back(k);
-      continue;
-    }
-    const bool egyenloseg = (o.muvelet == Feltetel::Muvelet::EQ && k.teljesul) ||
-                            (o.muvelet == Feltetel::Muvelet::NEQ && !k.teljesul);
-    if (!egyenloseg) continue;
-    Hely bal = helyek_[static_cast<std::size_t>(o.bal.oszlop)];
-    Hely jobb = helyek_[static_cast<std::size_t>(o.jobb.oszlop)];
-    if (bal.tenyezo > jobb.tenyezo) std::swap(bal, jobb);
-    tenyezok_[jobb.tenyezo].kulcsok.push_back({jobb.oszlop, bal.tenyezo, bal.oszlop});
-  }
-}
-
 // The cells of a row that some comparison reads, in the order of `olvasott`.
 // Also tells whether the row holds no more commas than its columns need:
 // the last cell cut holds the rest of the row.
-bool Terv::vag(const Tenyezo& t, std::string_view sor, std::string_view* cellai) const {
+bool vag(const Terv::Tenyezo& t, std::string_view sor, std::string_view* cellai) {
   const char* p = sor.data();
   const char* const veg = p + sor.size();
   std::size_t q = 0;
@@ -305,18 +363,18 @@ bool Terv::vag(const Tenyezo& t, std::string_view sor, std::string_view* cellai)
   }
 }
 
-std::string_view Terv::ertek(const Feltetel::Operandus& o, const Tenyezo& t,
-                             const std::string_view* cellai) const {
+std::string_view ertek(const Terv& terv, const Feltetel::Operandus& o, const Terv::Tenyezo& t,
+                       const std::string_view* cellai) {
   if (o.oszlop < 0) return o.ertek;
-  return t.cella(cellai, helyek_[static_cast<std::size_t>(o.oszlop)].oszlop);
+  return cella(t, cellai, terv.helyek[static_cast<std::size_t>(o.oszlop)].oszlop);
 }
 
-bool Terv::szuron_atmegy(const Tenyezo& t, const std::string_view* cellai,
-                         const Feltetel& feltetel) const {
+bool szuron_atmegy(const Terv& terv, const Terv::Tenyezo& t, const std::string_view* cellai,
+                   const Feltetel& feltetel) {
   for (const Feltetel::Kotelezo& k : t.szurok) {
     const Feltetel::Osszehasonlitas& o = feltetel.osszehasonlitas(k.osszehasonlitas);
-    if (Feltetel::teljesul(o.muvelet, ertek(o.bal, t, cellai), ertek(o.jobb, t, cellai)) !=
-        k.teljesul)
+    if (Feltetel::teljesul(o.muvelet, ertek(terv, o.bal, t, cellai),
+                           ertek(terv, o.jobb, t, cellai)) != k.teljesul)
       return false;
   }
   return true;
@@ -330,43 +388,11 @@ constexpr std::uint64_t hash_lepes(std::uint64_t h, std::uint64_t ertek) {
 // The hash of a factor's key cells, or of the earlier factors' cells they
 // must equal: the same for equal cells.
 template <class Cella>
-std::uint64_t kulcs_hash(const std::vector<Kulcs>& kulcsok, Cella&& cella) {
+std::uint64_t kulcs_hash(const std::vector<Terv::Kulcs>& kulcsok, Cella&& cellaja) {
   std::uint64_t h = 0;
-  for (const Kulcs& k : kulcsok)
-    h = hash_lepes(h, szoveg_hash(cella(k)));
+  for (const Terv::Kulcs& k : kulcsok)
+    h = hash_lepes(h, szoveg_hash(cellaja(k)));
   return h;
-}
-
-// Cuts every row of every factor once: which rows have surplus commas, and
-// which pass the filters. A keyed factor's candidates go straight into its
-// key table, from the last row up, so that every chain is in row order.
-void Terv::jeloltek(const Feltetel& feltetel) {
-  std::vector<std::string_view> cellai;
-  for (Tenyezo& t : tenyezok_) {
-    const Sorindex& sorok = *t.sorok;
-    const std::size_t n = sorok.size();
-    const bool kulcsos = !t.kulcsok.empty();
-    cellai.resize(t.olvasott.size());
-    if (kulcsos) t.kulcstabla.foglal(n);
-    for (std::size_t j = 0; j < n; ++j) {
-      const std::size_t r = kulcsos ? n - 1 - j : j;
-      const std::string_view sor = sorok[r];
-      if (!vag(t, sor, cellai.data()) && !t.utolso) {
-        t.furcsak.push_back(static_cast<Sorszam>(r));
-        continue;
-      }
-      if (!szuron_atmegy(t, cellai.data(), feltetel)) continue;
-      if (kulcsos) {
-        t.kulcstabla.elore(
-            kulcs_hash(t.kulcsok, [&](const Kulcs& k) { return t.cella(cellai.data(), k.oszlop); }),
-            static_cast<Sorszam>(r));
-        continue;
-      }
-      t.jeloltek.push_back(static_cast<Sorszam>(r));
-      if (t.ismetelt) t.cellak.insert(t.cellak.end(), cellai.begin(), cellai.end());
-    }
-    if (kulcsos) std::reverse(t.furcsak.begin(), t.furcsak.end());
-  }
 }
 
 // Where the walk stands in one factor: its candidates for the rows chosen
@@ -379,19 +405,80 @@ struct Szint {
   const std::string_view* cellai = nullptr;
 };
 
+// Runs a plan over the factors' rows.
+class Bejaras {
+ public:
+  // Cuts every row of every factor once (jeloltek).
+  Bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Feltetel& feltetel);
+  // The combinations that the plan lets through and the whole condition
+  // accepts, in product order.
+  Kombinaciolista kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg);
+
+ private:
+  void jeloltek(const Feltetel& feltetel);
+  void utolso_listaja(const Feltetel& feltetel, std::vector<std::string_view>& oszlopok,
+                      std::vector<Sorszam>& valasztott, Kombinaciolista& kivalasztott) const;
+
+  const Terv& terv_;
+  std::vector<Tenyezo_jeloltjei> tenyezok_;  // by factor, as terv_.tenyezok
+};
+
+Bejaras::Bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Feltetel& feltetel)
+    : terv_(terv), tenyezok_(sorok.size()) {
+  for (std::size_t i = 0; i < sorok.size(); ++i)
+    tenyezok_[i].sorok = &sorok[i];
+  jeloltek(feltetel);
+}
+
+// Which rows have surplus commas, and which pass the filters. A keyed
+// factor's candidates go straight into its key table, from the last row
+// up, so that every chain is in row order.
+void Bejaras::jeloltek(const Feltetel& feltetel) {
+  std::vector<std::string_view> cellai;
+  for (std::size_t i = 0; i < tenyezok_.size(); ++i) {
+    const Terv::Tenyezo& t = terv_.tenyezok[i];
+    Tenyezo_jeloltjei& tj = tenyezok_[i];
+    const Sorindex& sorok = *tj.sorok;
+    const std::size_t n = sorok.size();
+    const bool kulcsos = !t.kulcsok.empty();
+    cellai.resize(t.olvasott.size());
+    if (kulcsos) tj.kulcstabla.foglal(n);
+    for (std::size_t j = 0; j < n; ++j) {
+      const std::size_t r = kulcsos ? n - 1 - j : j;
+      const std::string_view sor = sorok[r];
+      if (!vag(t, sor, cellai.data()) && t.furcsak_szovegen) {
+        tj.furcsak.push_back(static_cast<Sorszam>(r));
+        continue;
+      }
+      if (!szuron_atmegy(terv_, t, cellai.data(), feltetel)) continue;
+      if (kulcsos) {
+        tj.kulcstabla.elore(
+            kulcs_hash(t.kulcsok,
+                       [&](const Terv::Kulcs& k) { return cella(t, cellai.data(), k.oszlop); }),
+            static_cast<Sorszam>(r));
+        continue;
+      }
+      tj.jeloltek.push_back(static_cast<Sorszam>(r));
+      if (t.ismetelt) tj.cellak.insert(tj.cellak.end(), cellai.begin(), cellai.end());
+    }
+    if (kulcsos) std::reverse(tj.furcsak.begin(), tj.furcsak.end());
+  }
+}
+
 // The last factor's candidates when it is walked whole and no earlier
 // chosen row has surplus commas: each completes a combination. There are as
 // many of them as the earlier choices times the factor's rows, so they are
 // checked in one loop over the cells kept for them.
-void Terv::utolso_listaja(const Feltetel& feltetel, std::vector<std::string_view>& oszlopok,
-                          std::size_t elso_oszlop, std::vector<Sorszam>& valasztott,
-                          Kombinaciolista& kivalasztott) const {
-  const Tenyezo& t = tenyezok_.back();
+void Bejaras::utolso_listaja(const Feltetel& feltetel, std::vector<std::string_view>& oszlopok,
+                             std::vector<Sorszam>& valasztott,
+                             Kombinaciolista& kivalasztott) const {
+  const Terv::Tenyezo& t = terv_.tenyezok.back();
+  const Tenyezo_jeloltjei& tj = tenyezok_.back();
   const std::size_t olvasott = t.olvasott.size();
-  const std::string_view* cellai = t.cellak.data();
-  for (const Sorszam sor : t.jeloltek) {
+  const std::string_view* cellai = tj.cellak.data();
+  for (const Sorszam sor : tj.jeloltek) {
     for (std::size_t q = 0; q < olvasott; ++q)
-      oszlopok[elso_oszlop + static_cast<std::size_t>(t.olvasott[q])] = cellai[q];
+      oszlopok[t.elso_oszlop + static_cast<std::size_t>(t.olvasott[q])] = cellai[q];
     cellai += olvasott;
     if (!feltetel.elvegez(oszlopok.data())) continue;
     valasztott.back() = sor;
@@ -399,45 +486,43 @@ void Terv::utolso_listaja(const Feltetel& feltetel, std::vector<std::string_view
   }
 }
 
-Kombinaciolista Terv::kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg) {
+Kombinaciolista Bejaras::kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg) {
   const std::size_t k = tenyezok_.size();
-  std::vector<Szint> szintek(tenyezok_.size());
+  std::vector<Szint> szintek(k);
   for (std::size_t i = 0; i < k; ++i)
-    szintek[i].vagott.resize(tenyezok_[i].olvasott.size());
+    szintek[i].vagott.resize(terv_.tenyezok[i].olvasott.size());
   std::vector<Sorszam> valasztott(k, 0);
   // The chosen rows' cells in the table's columns, for the whole condition.
-  std::vector<std::string_view> oszlopok(helyek_.size());
-  std::vector<std::size_t> elso_oszlop(k, 0);
-  for (std::size_t c = helyek_.size(); c-- > 0;)
-    elso_oszlop[helyek_[c].tenyezo] = c;
+  std::vector<std::string_view> oszlopok(terv_.helyek.size());
   std::string sor;
   Kombinaciolista kivalasztott(k);
 
   auto indit = [&](std::size_t i) {
-    const Tenyezo& t = tenyezok_[i];
+    const Terv::Tenyezo& t = terv_.tenyezok[i];
     Szint& sz = szintek[i];
     if (sz.furcsa_elotte) {
-      sz.jeloltek.mind(t.sorok->size());
+      sz.jeloltek.mind(tenyezok_[i].sorok->size());
     } else if (t.kulcsok.empty()) {
-      sz.jeloltek.lista(t);
+      sz.jeloltek.lista(tenyezok_[i]);
     } else {
-      const std::uint64_t h = kulcs_hash(t.kulcsok, [&](const Kulcs& kulcs) {
-        return tenyezok_[kulcs.elozo].cella(szintek[kulcs.elozo].cellai, kulcs.elozo_oszlop);
+      const std::uint64_t h = kulcs_hash(t.kulcsok, [&](const Terv::Kulcs& kulcs) {
+        return cella(terv_.tenyezok[kulcs.elozo], szintek[kulcs.elozo].cellai, kulcs.elozo_oszlop);
       });
-      sz.jeloltek.lanc(t.kulcstabla.elso(h), t);
+      sz.jeloltek.lanc(tenyezok_[i].kulcstabla.elso(h), tenyezok_[i]);
     }
   };
   auto valaszt = [&](std::size_t i, const Jelolt& j) {
-    const Tenyezo& t = tenyezok_[i];
+    const Terv::Tenyezo& t = terv_.tenyezok[i];
+    const Tenyezo_jeloltjei& tj = tenyezok_[i];
     Szint& sz = szintek[i];
     if (t.ismetelt) {
-      sz.cellai = t.cellak.data() + std::size_t{j.hely} * t.olvasott.size();
+      sz.cellai = tj.cellak.data() + std::size_t{j.hely} * t.olvasott.size();
     } else {
-      vag(t, (*t.sorok)[j.sor], sz.vagott.data());
+      vag(t, (*tj.sorok)[j.sor], sz.vagott.data());
       sz.cellai = sz.vagott.data();
     }
     for (int c : t.olvasott)
-      oszlopok[elso_oszlop[i] + static_cast<std::size_t>(c)] = t.cella(sz.cellai, c);
+      oszlopok[t.elso_oszlop + static_cast<std::size_t>(c)] = cella(t, sz.cellai, c);
   };
 
   std::size_t i = 0;
@@ -452,8 +537,8 @@ Kombinaciolista Terv::kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg) {
     valasztott[i] = j.sor;
     const bool furcsa = szintek[i].furcsa_elotte || j.furcsa;
     if (!furcsa) valaszt(i, j);
-    if (i + 2 == k && !furcsa && tenyezok_[i + 1].ismetelt) {
-      utolso_listaja(feltetel, oszlopok, elso_oszlop[i + 1], valasztott, kivalasztott);
+    if (i + 2 == k && !furcsa && terv_.tenyezok[i + 1].ismetelt) {
+      utolso_listaja(feltetel, oszlopok, valasztott, kivalasztott);
       continue;
     }
     if (i + 1 < k) {
@@ -473,23 +558,10 @@ Kombinaciolista Terv::kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg) {
   return kivalasztott;
 }
 
-}  // namespace
-
-bool sorszamozhato(const Tabla_rek& tabla) {
-  const std::vector<const Tabla_rek*> tenyezok = tenyezoi(tabla);
-  return std::all_of(tenyezok.begin(), tenyezok.end(),
-                     [](const Tabla_rek* t) { return t->sorok_szama() < std::size_t{nincs}; });
-}
-
-Kombinaciolista kivalasztott_kombinaciok(const Tabla_rek& tabla, Feltetel& feltetel) {
-  const std::vector<const Tabla_rek*> tenyezok = tenyezoi(tabla);
-  const Tenyezok_sorai sorok = tenyezok_sorai(tenyezok);
-  Kombinacio_szoveg szoveg(sorok);
-  std::optional<std::vector<Hely>> helyek = oszlopok_helye(tenyezok, tabla.oszlopszam());
-  if (helyek && std::holds_alternative<Szorzat>(tabla.sorok))
-    return Terv(sorok, tenyezok, std::move(*helyek), feltetel).kivalaszt(feltetel, szoveg);
-
-  // No plan: every combination is checked on its composed text.
+// Every combination of the table, checked on its composed row text with
+// the commas its columns need.
+Kombinaciolista szovegen_ellenorzott(const Tabla_rek& tabla, const Tenyezok_sorai& sorok,
+                                     Kombinacio_szoveg& szoveg, Feltetel& feltetel) {
   const std::size_t kell = static_cast<std::size_t>(tabla.oszlopszam() - 1);
   std::string sor;
   Kombinaciolista kivalasztott(sorok.size());
@@ -502,4 +574,25 @@ Kombinaciolista kivalasztott_kombinaciok(const Tabla_rek& tabla, Feltetel& felte
     kivalasztott.hozzaad(szamai.data());
   });
   return kivalasztott;
+}
+
+}  // namespace
+
+bool sorszamozhato(const Tabla_rek& tabla) {
+  const std::vector<const Tabla_rek*> tenyezok = tenyezoi(tabla);
+  return std::all_of(tenyezok.begin(), tenyezok.end(),
+                     [](const Tabla_rek* t) { return t->sorok_szama() < std::size_t{nincs}; });
+}
+
+Kombinaciolista terv_vegrehajtasa(const Osszekapcsolasi_terv& terv, const Tabla_rek& tabla,
+                                  Feltetel& feltetel) {
+  const Tenyezok_sorai sorok = tenyezok_sorai(tenyezoi(tabla));
+  Kombinacio_szoveg szoveg(sorok);
+  if (terv.tartalek != Terv::Tartalek::nincs)
+    return szovegen_ellenorzott(tabla, sorok, szoveg, feltetel);
+  return Bejaras(terv, sorok, feltetel).kivalaszt(feltetel, szoveg);
+}
+
+Kombinaciolista kivalasztott_kombinaciok(const Tabla_rek& tabla, Feltetel& feltetel) {
+  return terv_vegrehajtasa(osszekapcsolas_terve(tabla, feltetel), tabla, feltetel);
 }

@@ -1,22 +1,105 @@
-// osszekapcsolas.h — selection over a product: the join planner.
+// osszekapcsolas.h — selection over a product: the join planner and the
+// walk that runs its plan.
 //
 // A selection over a product, or over earlier chosen combinations of a
 // product's rows, gives exactly the combinations, in exactly the order, that
 // filtering every combination would give. The planner reads the compiled
 // condition for what every accepting combination must satisfy (equal cells
-// in two factors, a test on one factor) and walks only the combinations
-// that can hold; the whole condition is still checked on each of them.
+// in two factors, a test on one factor) and writes it down as a plan; the
+// walk makes only the combinations that the plan lets through and checks the
+// whole condition on each of them.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "feltetel.h"
 #include "tabla.h"
 
-class Feltetel;
+// How a selection over a product or a table of combinations runs.
+//
+// Invariants, when the table is planned (tartalek is nincs):
+//   - helyek has one entry per column of the table, and the columns of each
+//     factor stand side by side in factor order: column c of the table is
+//     column c - elso_oszlop of factor helyek[c].tenyezo;
+//   - tenyezok holds every factor, in the product's factor order, which is
+//     the order the walk takes them in: that keeps the product's row order;
+//   - a key of factor i names an earlier factor, so the first factor has
+//     none; every column that a filter or key names is in its factor's
+//     `olvasott`.
+// When the table is not planned, helyek, tenyezok and csak_egeszben are empty.
+struct Osszekapcsolasi_terv {
+  // Why every combination of the table is checked on its composed row text.
+  enum class Tartalek : std::uint8_t {
+    nincs,                     // it is not: the table is planned
+    kivalasztott_kombinaciok,  // the table holds combinations an earlier selection chose
+    eltero_oszlopok,           // the table's columns are not its factors' columns together
+  };
+
+  // A column of the table, as a column of one of its factors.
+  struct Hely {
+    std::size_t tenyezo;
+    int oszlop;
+  };
+
+  // A required equality between a column of a factor and a column of an
+  // earlier factor: the factor's rows are found by the earlier one's cell.
+  struct Kulcs {
+    int oszlop;
+    std::size_t elozo;
+    int elozo_oszlop;
+    bool operator==(const Kulcs&) const = default;
+  };
+
+  struct Tenyezo {
+    int oszlopszam = 0;
+    std::size_t elso_oszlop = 0;  // the table's column where its columns start
+    std::vector<int> olvasott;    // its columns that some comparison reads, ascending
+    std::vector<int> helye;       // for each of its columns, its place in `olvasott`, or -1
+    int vagas = 1;                // how many cells a row is cut into to reach every column read
+    // Comparisons that read this factor's columns only (the first factor's
+    // also those of literals only): its rows that fail one take no part.
+    std::vector<Feltetel::Kotelezo> szurok;
+    std::vector<Kulcs> kulcsok;
+    // A factor with no key after the first is walked whole for every choice
+    // of the earlier factors, so its candidates' cells are cut once and kept.
+    bool ismetelt = false;
+    // Whether its rows with surplus commas, which cannot be cut into its
+    // columns, are left to the check on the composed row text: in every
+    // factor but the last, whose last column takes the rest of the row.
+    bool furcsak_szovegen = false;
+  };
+
+  Tartalek tartalek = Tartalek::nincs;
+  std::vector<Hely> helyek;
+  std::vector<Tenyezo> tenyezok;
+  // Comparisons every accepting combination passes the same way that read
+  // two factors but require no equality (LT, EQ failing, NEQ holding): only
+  // the whole condition checks them.
+  std::vector<Feltetel::Kotelezo> csak_egeszben;
+};
+
+// The plan of a selection with the condition over a product or a table of
+// combinations (tenyezoi).
+Osszekapcsolasi_terv osszekapcsolas_terve(const Tabla_rek& tabla, const Feltetel& feltetel);
+
+// The plan in words, one line per factor and a line for what is left to the
+// whole condition, each ended by "\n". Columns bear the table's names.
+std::string terv_leirasa(const Osszekapcsolasi_terv& terv, const Tabla_rek& tabla,
+                         const Feltetel& feltetel);
 
 // Whether every factor of a product or a table of combinations has few
 // enough rows for its row numbers to be kept (Sorszam).
 bool sorszamozhato(const Tabla_rek& tabla);
 
-// The combinations of a product or a table of combinations for which the
-// condition holds, in the table's row order: one row number per factor of
-// the table (tenyezoi). Every factor must be sorszamozhato.
+// The combinations of the table for which the condition holds, walked as
+// the plan (made for this table and condition) says, in the table's row
+// order: one row number per factor of the table (tenyezoi). Every factor
+// must be sorszamozhato.
+Kombinaciolista terv_vegrehajtasa(const Osszekapcsolasi_terv& terv, const Tabla_rek& tabla,
+                                  Feltetel& feltetel);
+
+// The same, planned for the table and the condition.
 Kombinaciolista kivalasztott_kombinaciok(const Tabla_rek& tabla, Feltetel& feltetel);

@@ -67,7 +67,7 @@ struct Tabla {
 
 bool van_valasz(const std::string& feltetel) {
   Tabla tabla("1,2,3\n");
-  return Feltetel::terv(feltetel_forditas(feltetel), tabla.t()).has_value();
+  return Feltetel::fordit(feltetel_forditas(feltetel), tabla.t()).has_value();
 }
 
 TEST(Feltetel, ConditionsWithoutAnAnswer) {
@@ -86,7 +86,7 @@ TEST(Feltetel, ConditionsWithAnAnswer) {
 
 // The rows of T that the condition lets through, as row numbers.
 std::vector<std::size_t> atengedett(Tabla& tabla, const std::string& feltetel) {
-  std::optional<Feltetel> f = Feltetel::terv(feltetel_forditas(feltetel), tabla.t());
+  std::optional<Feltetel> f = Feltetel::fordit(feltetel_forditas(feltetel), tabla.t());
   EXPECT_TRUE(f.has_value()) << feltetel;
   std::vector<std::size_t> atengedettek;
   const Sorindex sorok(tabla.t());
@@ -236,13 +236,13 @@ class Feltetel_generator {
   Verem leforditva;
   for (const Feltetel_elem& e : elemek)
     leforditva.Push(Nev(e.adat), e.op);
-  std::optional<Feltetel> terv = Feltetel::terv(elemek, *t);
+  std::optional<Feltetel> forditott = Feltetel::fordit(elemek, *t);
   const Sorindex sorok(*t);
   for (std::size_t r = 1; r <= sorok.size(); ++r) {
     const std::optional<bool> vart = veremmel(leforditva, t, r);
-    if (terv.has_value() != vart.has_value())
+    if (forditott.has_value() != vart.has_value())
       return ::testing::AssertionFailure() << "an answer for one only, row " << r;
-    if (terv && terv->elvegez(sorok[r - 1]) != *vart)
+    if (forditott && forditott->elvegez(sorok[r - 1]) != *vart)
       return ::testing::AssertionFailure() << "row " << r << " should be " << *vart;
   }
   return ::testing::AssertionSuccess();
@@ -259,7 +259,7 @@ TEST(Feltetel, SelectionAgreesWithRowByRowReduction) {
   for (int i = 0; i < 4000; ++i) {
     const std::string feltetel = generator.feltetel();
     ASSERT_TRUE(mint_soronkent(t, feltetel)) << feltetel;
-    valaszos += Feltetel::terv(feltetel_forditas(feltetel), *t).has_value();
+    valaszos += Feltetel::fordit(feltetel_forditas(feltetel), *t).has_value();
   }
   EXPECT_GT(valaszos, 2000) << "the generator should mostly make conditions with an answer";
 }

@@ -1,18 +1,27 @@
 // The join: a selection over a product, whatever plan it runs, must keep
 // exactly the rows, in exactly the order, that checking every row of the
-// product against the condition keeps.
+// product against the condition keeps; and the plan a condition gets is the
+// one its comparisons call for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "feltetel.h"
+#include "osszekapcsolas.h"
 #include "tablak.h"
 #include "tesztsegito.h"
+
+// For messages: a key as "column <- factor.column".
+void PrintTo(const Osszekapcsolasi_terv::Kulcs& k, std::ostream* ki) {
+  *ki << k.oszlop << " <- " << k.elozo << "." << k.elozo_oszlop;
+}
 
 namespace {
 
@@ -120,7 +129,7 @@ TEST(Osszekapcsolas, AgreesWithCheckingEveryRowOfTheProduct) {
     const Tabla_rek& tabla = *tablak.Tabla_mut(nev);
     const std::string feltetel = generator.talan_hibas(generator.feltetel());
 
-    std::optional<Feltetel> f = Feltetel::terv(feltetel_forditas(feltetel), tabla);
+    std::optional<Feltetel> f = Feltetel::fordit(feltetel_forditas(feltetel), tabla);
     std::vector<std::string> vart;
     if (f)
       for (const std::string& sor : sorszovegek(tabla))
@@ -135,6 +144,129 @@ TEST(Osszekapcsolas, AgreesWithCheckingEveryRowOfTheProduct) {
     nem_ures += !vart.empty();
   }
   EXPECT_GT(nem_ures, 500) << "most cases should keep some rows";
+}
+
+// R(a,b), S(c,d) and T(e,f), and products of them; the columns of
+// product(product(R,S),T) are a,b,c,d,e,f.
+class Kis_tablak {
+ public:
+  Kis_tablak() {
+    tablak_.Ujtabla("1,'x'\n2,'y'\n", "R(a,b)");
+    tablak_.Ujtabla("1,'x'\n3,'z'\n", "S(c,d)");
+    tablak_.Ujtabla("'x',5\n", "T(e,f)");
+  }
+  const Tabla_rek& ket_tenyezo() { return *tablak_.Tabla_mut(szoroz(tablak_, "R", "S")); }
+  const Tabla_rek& harom_tenyezo() {
+    return *tablak_.Tabla_mut(szoroz(tablak_, szoroz(tablak_, "R", "S"), "T"));
+  }
+  Tablak& tablak() { return tablak_; }
+
+ private:
+  Tablak tablak_;
+};
+
+Feltetel fordit(const std::string& feltetel, const Tabla_rek& tabla) {
+  std::optional<Feltetel> f = Feltetel::fordit(feltetel_forditas(feltetel), tabla);
+  if (!f) ADD_FAILURE() << "no answer: " << feltetel;
+  return std::move(f).value();
+}
+
+using Kulcs = Osszekapcsolasi_terv::Kulcs;
+
+// A factor's keys in any order: the order they are hashed in is the plan's own.
+std::vector<Kulcs> rendezve(std::vector<Kulcs> kulcsok) {
+  std::sort(kulcsok.begin(), kulcsok.end(), [](const Kulcs& x, const Kulcs& y) {
+    return std::tie(x.oszlop, x.elozo, x.elozo_oszlop) <
+           std::tie(y.oszlop, y.elozo, y.elozo_oszlop);
+  });
+  return kulcsok;
+}
+
+struct Terv_eset {
+  const char* feltetel;
+  bool harom_tenyezo;
+  std::vector<std::vector<Kulcs>> kulcsok;  // per factor
+  std::vector<std::size_t> szurok;          // per factor, how many
+  std::size_t csak_egeszben;
+};
+
+const Terv_eset terv_esetek[] = {
+    {"EQ(a,c)", false, {{}, {{0, 0, 0}}}, {0, 0}, 0},
+    {"EQ(d,b)", false, {{}, {{1, 0, 1}}}, {0, 0}, 0},
+    {"NOT(NEQ(b,d))", false, {{}, {{1, 0, 1}}}, {0, 0}, 0},
+    {"AND(EQ(a,c),EQ(b,d))", false, {{}, {{0, 0, 0}, {1, 0, 1}}}, {0, 0}, 0},
+    {"LT(b,'m')", false, {{}, {}}, {1, 0}, 0},
+    {"AND(EQ(c,1),NEQ(d,'x'))", false, {{}, {}}, {0, 2}, 0},
+    {"EQ(1,1)", false, {{}, {}}, {1, 0}, 0},
+    {"OR(EQ(a,c),EQ(b,d))", false, {{}, {}}, {0, 0}, 0},
+    {"LT(a,c)", false, {{}, {}}, {0, 0}, 1},
+    {"NEQ(a,c)", false, {{}, {}}, {0, 0}, 1},
+    {"NOT(EQ(a,c))", false, {{}, {}}, {0, 0}, 1},
+    {"AND(EQ(a,c),AND(LT(b,d),GT(d,'a')))", false, {{}, {{0, 0, 0}}}, {0, 1}, 1},
+    {"AND(EQ(a,c),EQ(d,e))", true, {{}, {{0, 0, 0}}, {{0, 1, 1}}}, {0, 0, 0}, 0},
+    {"AND(EQ(e,a),EQ(c,f))", true, {{}, {}, {{0, 0, 0}, {1, 1, 0}}}, {0, 0, 0}, 0},
+    {"AND(OR(EQ(a,c),EQ(a,e)),EQ(f,d))", true, {{}, {}, {{1, 1, 1}}}, {0, 0, 0}, 0},
+};
+
+TEST(Osszekapcsolas, PlanOfEachCondition) {
+  for (const Terv_eset& eset : terv_esetek) {
+    Kis_tablak kis;
+    const Tabla_rek& tabla = eset.harom_tenyezo ? kis.harom_tenyezo() : kis.ket_tenyezo();
+    const Feltetel f = fordit(eset.feltetel, tabla);
+    const Osszekapcsolasi_terv terv = osszekapcsolas_terve(tabla, f);
+    ASSERT_EQ(terv.tartalek, Osszekapcsolasi_terv::Tartalek::nincs) << eset.feltetel;
+    ASSERT_EQ(terv.tenyezok.size(), eset.kulcsok.size()) << eset.feltetel;
+    for (std::size_t i = 0; i < terv.tenyezok.size(); ++i) {
+      EXPECT_EQ(rendezve(terv.tenyezok[i].kulcsok), eset.kulcsok[i])
+          << eset.feltetel << ", factor " << i;
+      EXPECT_EQ(terv.tenyezok[i].szurok.size(), eset.szurok[i])
+          << eset.feltetel << ", factor " << i;
+    }
+    EXPECT_EQ(terv.csak_egeszben.size(), eset.csak_egeszben) << eset.feltetel;
+  }
+}
+
+TEST(Osszekapcsolas, PlanInWords) {
+  Kis_tablak kis;
+  const Tabla_rek& tabla = kis.harom_tenyezo();
+  const Feltetel f = fordit("AND(EQ(c,a),AND(LT(b,e),AND(NOT(EQ(d,'y')),EQ(f,c))))", tabla);
+  EXPECT_EQ(terv_leirasa(osszekapcsolas_terve(tabla, f), tabla, f),
+            "factor 1, R(a,b): all rows\n"
+            "factor 2, S(c,d): rows looked up by hash on c = a of factor 1; only those where "
+            "NOT(EQ(d,'y'))\n"
+            "factor 3, T(e,f): rows looked up by hash on f = c of factor 2\n"
+            "each combination made: the whole condition is checked, which alone tests LT(b,e)\n"
+            "rows with surplus commas in factor 1 or 2: their combinations are checked on the "
+            "composed row text\n");
+}
+
+// A table of combinations an earlier selection chose, and a product with
+// more columns than its factors (an attribute renamed to a name with a
+// comma), get no plan.
+TEST(Osszekapcsolas, TablesWithoutAPlan) {
+  Kis_tablak kis;
+  Tablak& tablak = kis.tablak();
+  Tesztsor sor(tablak);
+  const Nev kivalasztott = sor("select", szoroz(tablak, "R", "S"), Nev("EQ(a,c)"));
+  const Nev atnevezett = sor("rename", "R", Nev("X(p,q,r)"));
+  const struct {
+    Nev tabla;
+    Osszekapcsolasi_terv::Tartalek tartalek;
+  } esetek[] = {
+      {kivalasztott, Osszekapcsolasi_terv::Tartalek::kivalasztott_kombinaciok},
+      {szoroz(tablak, atnevezett, "S"), Osszekapcsolasi_terv::Tartalek::eltero_oszlopok},
+  };
+  for (const auto& eset : esetek) {
+    const Tabla_rek& tabla = *tablak.Tabla_mut(eset.tabla);
+    const Feltetel f = fordit("EQ(d,'x')", tabla);
+    const Osszekapcsolasi_terv terv = osszekapcsolas_terve(tabla, f);
+    EXPECT_EQ(terv.tartalek, eset.tartalek) << tabla.fejlecsor();
+  }
+  const Tabla_rek& tabla = *tablak.Tabla_mut(kivalasztott);
+  const Feltetel f = fordit("EQ(d,'x')", tabla);
+  EXPECT_EQ(terv_leirasa(osszekapcsolas_terve(tabla, f), tabla, f),
+            "no plan: every combination an earlier selection chose is checked on its composed "
+            "row text\n");
 }
 
 }  // namespace
