@@ -380,11 +380,6 @@ bool szuron_atmegy(const Terv& terv, const Terv::Tenyezo& t, const std::string_v
   return true;
 }
 
-constexpr std::uint64_t hash_lepes(std::uint64_t h, std::uint64_t ertek) {
-  h = (h ^ ertek) * 0x9E3779B97F4A7C15ULL;
-  return h ^ (h >> 32);
-}
-
 // The hash of a factor's key cells, or of the earlier factors' cells they
 // must equal: the same for equal cells.
 template <class Cella>

@@ -19,6 +19,17 @@ inline std::size_t zaro_zarojel(std::string_view s, std::size_t i) {
   return i;
 }
 
+// The fractional part of the golden ratio in 64 bits: odd, with its bits
+// well spread, so multiplying by it mixes every bit of a hash upwards.
+inline constexpr std::uint64_t aranymetszes = 0x9E3779B97F4A7C15ULL;
+
+// A hash that goes on with one more hashed value, for hashes of several
+// texts in order.
+constexpr std::uint64_t hash_lepes(std::uint64_t h, std::uint64_t ertek) {
+  h = (h ^ ertek) * aranymetszes;
+  return h ^ (h >> 32);
+}
+
 // A 64-bit hash of a text (rows, cells, literals). Long texts are read 32
 // bytes at a time in four independent lanes, the rest 8 at a time.
 inline std::uint64_t szoveg_hash(std::string_view s) {
@@ -34,7 +45,7 @@ inline std::uint64_t szoveg_hash(std::string_view s) {
   };
   const char* p = s.data();
   std::size_t n = s.size();
-  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ n;
+  std::uint64_t h = aranymetszes ^ n;
   if (n >= 32) {
     std::uint64_t a = h, b = h + 1, c = h + 2, d = h + 3;
     for (; n >= 32; p += 32, n -= 32) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "epito.h"
+#include "szoveg.h"
 
 Tablak::Tablak() = default;
 Tablak::~Tablak() = default;
@@ -31,8 +32,8 @@ void Tablak::Felvesz(std::unique_ptr<Tabla_rek> tabla) {
 std::size_t Tablak::Attributumok_hash::operator()(const Attributumok& a) const {
   std::uint64_t h = a->size();
   for (const std::string& nev : *a)
-    h = (h ^ szoveg_hash(nev)) * 0x9E3779B97F4A7C15ULL;
-  return static_cast<std::size_t>(h ^ (h >> 32));
+    h = hash_lepes(h, szoveg_hash(nev));
+  return static_cast<std::size_t>(h);
 }
 
 // The catalogue's own copy of these attribute names.
