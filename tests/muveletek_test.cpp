@@ -71,9 +71,9 @@ TEST(Halmazmuveletek, AgreeWithComparingEveryRow) {
 
     Tesztsor sor(tablak);
     Nev nev = sor("union", "A", "B");
-    EXPECT_EQ(tabla_szovege(tablak, nev), unio) << "case " << eset;
+    EXPECT_EQ(Tabla_toString(tablak, nev), unio) << "case " << eset;
     nev = sor("minus", "A", "B");
-    EXPECT_EQ(tabla_szovege(tablak, nev), kivon) << "case " << eset;
+    EXPECT_EQ(Tabla_toString(tablak, nev), kivon) << "case " << eset;
   }
 }
 
@@ -128,7 +128,7 @@ TEST(Halmazmuveletek, UnionChainsAgreeWithComparingEveryRow) {
           uj.nev.szoveg() + std::string("x,y,z").substr(0, 2 * a.oszlopok - 1) + "\n";
       for (const std::string& s : uj.sorok)
         vart += s + "\n";
-      ASSERT_EQ(tabla_szovege(tablak, uj.nev), vart) << "case " << eset << " step " << lepes;
+      ASSERT_EQ(Tabla_toString(tablak, uj.nev), vart) << "case " << eset << " step " << lepes;
       eredmenyek.push_back(std::move(uj));
     }
   }

@@ -140,7 +140,7 @@ TEST(Osszekapcsolas, AgreesWithCheckingEveryRowOfTheProduct) {
     ASSERT_EQ(kivalasztott != nullptr, f.has_value()) << szorzat.leiras << " " << feltetel;
     if (kivalasztott == nullptr) continue;
     ASSERT_EQ(sorszovegek(*kivalasztott), vart) << szorzat.leiras << " " << feltetel << "\n"
-                                                << tabla_szovege(tablak, nev);
+                                                << Tabla_toString(tablak, nev);
     nem_ures += !vart.empty();
   }
   EXPECT_GT(nem_ures, 500) << "most cases should keep some rows";

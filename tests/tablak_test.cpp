@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Ujtabla, ShortRowRendersWithItsEmptyCells) {
   Tablak tablak;
   tablak.Ujtabla("1\n2,3\n", "R(x,y)");
-  EXPECT_EQ(tabla_szovege(tablak, "R"), "Rx,y\n1,\n2,3\n");
-  EXPECT_EQ(sora(*tablak.Tabla_mut("R"), 1), "1,");
+  EXPECT_EQ(Tabla_toString(tablak, "R"), "Rx,y\n1,\n2,3\n");
+  EXPECT_EQ(Sora(*tablak.Tabla_mut("R"), 1), "1,");
 }
 
 TEST(Tablak, LookupFindsFirstOfName) {
@@ -100,7 +100,7 @@ TEST(Tablak, LookupFindsFirstOfName) {
   tablak.Ujtabla("1\n", "R(a)");
   tablak.Ujtabla("2\n", "R(b)");
   EXPECT_TRUE(tablak.Vane_Tabla("R"));
-  EXPECT_EQ(tabla_szovege(tablak, "R"), "Ra\n1\n");
+  EXPECT_EQ(Tabla_toString(tablak, "R"), "Ra\n1\n");
   EXPECT_FALSE(tablak.Vane_Tabla("r"));
   EXPECT_FALSE(tablak.Vane_Tabla("R "));
 }
@@ -111,23 +111,23 @@ TEST(Tablak, RenameHandsTheNameToTheNextNamesake) {
   tablak.Ujtabla("2\n", "R(b)");
   Tesztsor sor(tablak);
   EXPECT_EQ(sor("rename", "R", "S(c)").szoveg(), "S");
-  EXPECT_EQ(tabla_szovege(tablak, "R"), "Rb\n2\n");
-  EXPECT_EQ(tabla_szovege(tablak, "S"), "Sc\n1\n");
+  EXPECT_EQ(Tabla_toString(tablak, "R"), "Rb\n2\n");
+  EXPECT_EQ(Tabla_toString(tablak, "S"), "Sc\n1\n");
   // Renamed back, the earlier table wins the name again.
   sor("rename", "S", "R(d)");
-  EXPECT_EQ(tabla_szovege(tablak, "R"), "Rd\n1\n");
+  EXPECT_EQ(Tabla_toString(tablak, "R"), "Rd\n1\n");
   sor("rename", "R", "Q(e)");
-  EXPECT_EQ(tabla_szovege(tablak, "R"), "Rb\n2\n");
+  EXPECT_EQ(Tabla_toString(tablak, "R"), "Rb\n2\n");
 }
 
 TEST(Tablak, RowTexts) {
   Tablak tablak;
   tablak.Ujtabla("1,2\n", "R(a,b)");
   tablak.Ujtabla("x\n", "E(a)");
-  EXPECT_EQ(sora(*tablak.Tabla_mut("R"), 0), "a,b");
-  EXPECT_EQ(sora(*tablak.Tabla_mut("R"), 1), "1,2");
-  EXPECT_EQ(sora(*tablak.Tabla_mut("E"), 0), "a");
-  EXPECT_EQ(sora(*tablak.Tabla_mut("E"), 1), "x");
+  EXPECT_EQ(Sora(*tablak.Tabla_mut("R"), 0), "a,b");
+  EXPECT_EQ(Sora(*tablak.Tabla_mut("R"), 1), "1,2");
+  EXPECT_EQ(Sora(*tablak.Tabla_mut("E"), 0), "a");
+  EXPECT_EQ(Sora(*tablak.Tabla_mut("E"), 1), "x");
 }
 
 TEST(Tablak, OperandValues) {
@@ -157,10 +157,10 @@ TEST(Tablak, Rendering) {
   tablak.Ujtabla("1,2\n3,4\n", "R(a,b)");
   tablak.Ujtabla("", "U(a,b)");
   tablak.Ujtabla("x\ny\n", "E(a)");
-  EXPECT_EQ(tabla_szovege(tablak, "R"), "Ra,b\n1,2\n3,4\n");
-  EXPECT_EQ(tabla_szovege(tablak, "U"), "Ua,b\n");
-  EXPECT_EQ(tabla_szovege(tablak, "E"), "Ea\nx\ny\n");
-  EXPECT_EQ(tabla_szovege(tablak, "bajvan"),
+  EXPECT_EQ(Tabla_toString(tablak, "R"), "Ra,b\n1,2\n3,4\n");
+  EXPECT_EQ(Tabla_toString(tablak, "U"), "Ua,b\n");
+  EXPECT_EQ(Tabla_toString(tablak, "E"), "Ea\nx\ny\n");
+  EXPECT_EQ(Tabla_toString(tablak, "bajvan"),
             "Nincs ilyen t\xE1"
             "bla: bajvan\n");
 }

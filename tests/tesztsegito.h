@@ -32,7 +32,7 @@ struct Tesztsor {
 
 // The table of this name as the output file shows it, or the message that
 // no table bears the name.
-inline std::string tabla_szovege(const Tablak& tablak, const Nev& nev) {
+inline std::string Tabla_toString(const Tablak& tablak, const Nev& nev) {
   std::ostringstream ki;
   {
     Kimenet kimenet(ki);
@@ -42,7 +42,7 @@ inline std::string tabla_szovege(const Tablak& tablak, const Nev& nev) {
 }
 
 // Row r of a table (0: the attribute names).
-inline std::string sora(const Tabla_rek& tabla, std::size_t r) {
+inline std::string Sora(const Tabla_rek& tabla, std::size_t r) {
   if (r == 0) return tabla.fejlecsor();
   std::string ki;
   std::size_t i = 0;
@@ -60,7 +60,7 @@ inline std::string ertek(const Tabla_rek& tabla, std::size_t r, std::string_view
   const auto k = static_cast<std::size_t>(oszlop_vagy_utolso(tabla, operandus));
   if (r == 0) return (*tabla.fejlec)[k];
   std::vector<std::string_view> cellak;
-  const std::string sor = sora(tabla, r);
+  const std::string sor = Sora(tabla, r);
   sor_cellai(sor, tabla.oszlopszam(), cellak);
   return std::string(cellak[k]);
 }
