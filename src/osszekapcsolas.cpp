@@ -269,6 +269,7 @@ struct Tenyezo_jeloltjei {
   Kulcstabla kulcstabla;                 // a keyed factor's candidates
 };
 
+// One of the factor's columns among the cells `vag` cut of its row.
 std::string_view cella(const Terv::Tenyezo& t, const std::string_view* cellai, int oszlop) {
   return cellai[t.helye[static_cast<std::size_t>(oszlop)]];
 }
@@ -403,14 +404,15 @@ struct Szint {
 // Runs a plan over the factors' rows.
 class Bejaras {
  public:
-  // Cuts every row of every factor once (jeloltek).
+  // Cuts every row of every factor once (jeloltek_gyujtese).
   Bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Feltetel& feltetel);
   // The combinations that the plan lets through and the whole condition
   // accepts, in product order.
   Kombinaciolista kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg);
 
  private:
-  void jeloltek(const Feltetel& feltetel);
+  void jeloltek_gyujtese(const Terv::Tenyezo& t, Tenyezo_jeloltjei& tj,
+                         const Feltetel& feltetel) const;
   void utolso_listaja(const Feltetel& feltetel, std::vector<std::string_view>& oszlopok,
                       std::vector<Sorszam>& valasztott, Kombinaciolista& kivalasztott) const;
 
@@ -420,44 +422,41 @@ class Bejaras {
 
 Bejaras::Bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Feltetel& feltetel)
     : terv_(terv), tenyezok_(sorok.size()) {
-  for (std::size_t i = 0; i < sorok.size(); ++i)
+  for (std::size_t i = 0; i < sorok.size(); ++i) {
     tenyezok_[i].sorok = &sorok[i];
-  jeloltek(feltetel);
+    jeloltek_gyujtese(terv.tenyezok[i], tenyezok_[i], feltetel);
+  }
 }
 
-// Which rows have surplus commas, and which pass the filters. A keyed
-// factor's candidates go straight into its key table, from the last row
-// up, so that every chain is in row order.
-void Bejaras::jeloltek(const Feltetel& feltetel) {
-  std::vector<std::string_view> cellai;
-  for (std::size_t i = 0; i < tenyezok_.size(); ++i) {
-    const Terv::Tenyezo& t = terv_.tenyezok[i];
-    Tenyezo_jeloltjei& tj = tenyezok_[i];
-    const Sorindex& sorok = *tj.sorok;
-    const std::size_t n = sorok.size();
-    const bool kulcsos = !t.kulcsok.empty();
-    cellai.resize(t.olvasott.size());
-    if (kulcsos) tj.kulcstabla.foglal(n);
-    for (std::size_t j = 0; j < n; ++j) {
-      const std::size_t r = kulcsos ? n - 1 - j : j;
-      const std::string_view sor = sorok[r];
-      if (!vag(t, sor, cellai.data()) && t.furcsak_szovegen) {
-        tj.furcsak.push_back(static_cast<Sorszam>(r));
-        continue;
-      }
-      if (!szuron_atmegy(terv_, t, cellai.data(), feltetel)) continue;
-      if (kulcsos) {
-        tj.kulcstabla.elore(
-            kulcs_hash(t.kulcsok,
-                       [&](const Terv::Kulcs& k) { return cella(t, cellai.data(), k.oszlop); }),
-            static_cast<Sorszam>(r));
-        continue;
-      }
-      tj.jeloltek.push_back(static_cast<Sorszam>(r));
-      if (t.ismetelt) tj.cellak.insert(tj.cellak.end(), cellai.begin(), cellai.end());
+// Which rows of a factor have surplus commas, and which pass its filters.
+// A keyed factor's candidates go straight into its key table, from the
+// last row up, so that every chain is in row order.
+void Bejaras::jeloltek_gyujtese(const Terv::Tenyezo& t, Tenyezo_jeloltjei& tj,
+                                const Feltetel& feltetel) const {
+  const Sorindex& sorok = *tj.sorok;
+  const std::size_t n = sorok.size();
+  const bool kulcsos = !t.kulcsok.empty();
+  std::vector<std::string_view> cellai(t.olvasott.size());
+  if (kulcsos) tj.kulcstabla.foglal(n);
+  for (std::size_t j = 0; j < n; ++j) {
+    const std::size_t r = kulcsos ? n - 1 - j : j;
+    const std::string_view sor = sorok[r];
+    if (!vag(t, sor, cellai.data()) && t.furcsak_szovegen) {
+      tj.furcsak.push_back(static_cast<Sorszam>(r));
+      continue;
     }
-    if (kulcsos) std::reverse(tj.furcsak.begin(), tj.furcsak.end());
+    if (!szuron_atmegy(terv_, t, cellai.data(), feltetel)) continue;
+    if (kulcsos) {
+      tj.kulcstabla.elore(
+          kulcs_hash(t.kulcsok,
+                     [&](const Terv::Kulcs& k) { return cella(t, cellai.data(), k.oszlop); }),
+          static_cast<Sorszam>(r));
+      continue;
+    }
+    tj.jeloltek.push_back(static_cast<Sorszam>(r));
+    if (t.ismetelt) tj.cellak.insert(tj.cellak.end(), cellai.begin(), cellai.end());
   }
+  if (kulcsos) std::reverse(tj.furcsak.begin(), tj.furcsak.end());
 }
 
 // The last factor's candidates when it is walked whole and no earlier
