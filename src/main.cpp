@@ -3,13 +3,17 @@
 //
 // Exit codes: 0 after a complete run, 1 when the input cannot be read, 2 when
 // the output cannot be opened (or is the input file itself), 3 when writing
-// the output fails.
+// the output fails, 4 when some expression line ran out of memory (every
+// other line's result is written), 5 when the script does not fit in memory.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <variant>
 
 #include "konzol.h"
 #include "szkript.h"
@@ -20,7 +24,7 @@ namespace {
 // The whole input file. It is read straight into storage that nothing
 // filled first; a file whose size cannot be told first is gathered in
 // pieces.
-std::optional<Szkript> beolvas(const std::filesystem::path& nev) {
+std::optional<Szkript> fajlbol(const std::filesystem::path& nev) {
   std::error_code hiba;
   if (std::filesystem::is_directory(nev, hiba)) return std::nullopt;
   std::ifstream be(nev, std::ios::binary);
@@ -42,6 +46,22 @@ std::optional<Szkript> beolvas(const std::filesystem::path& nev) {
   return Szkript(szoveg);
 }
 
+struct Nem_olvashato {};
+struct Tul_nagy {};
+using Beolvasas = std::variant<Szkript, Nem_olvashato, Tul_nagy>;
+
+Beolvasas beolvas(const std::filesystem::path& nev) {
+  try {
+    std::optional<Szkript> szkript = fajlbol(nev);
+    if (!szkript) return Nem_olvashato{};
+    return std::move(*szkript);
+  } catch (const std::bad_alloc&) {
+    return Tul_nagy{};
+  } catch (const std::length_error&) {
+    return Tul_nagy{};
+  }
+}
+
 bool ugyanaz_a_fajl(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::error_code hiba;
   return std::filesystem::equivalent(a, b, hiba) && !hiba;
@@ -50,10 +70,14 @@ bool ugyanaz_a_fajl(const std::filesystem::path& a, const std::filesystem::path&
 }  // namespace
 
 int func(const std::filesystem::path& be_nev, const std::filesystem::path& ki_nev) {
-  std::optional<Szkript> szkript = beolvas(be_nev);
-  if (!szkript) {
+  Beolvasas beolvasas = beolvas(be_nev);
+  if (std::holds_alternative<Nem_olvashato>(beolvasas)) {
     konzolra(uzenet::input_hiba);
     return 1;
+  }
+  if (std::holds_alternative<Tul_nagy>(beolvasas)) {
+    konzolra(uzenet::tul_nagy);
+    return 5;
   }
   if (ugyanaz_a_fajl(be_nev, ki_nev)) {
     konzolra(uzenet::output_hiba);
@@ -64,11 +88,25 @@ int func(const std::filesystem::path& be_nev, const std::filesystem::path& ki_ne
     konzolra(uzenet::output_hiba);
     return 2;
   }
-  futtat(std::move(*szkript), ki);
+  std::size_t memoria_nelkul = 0;
+  bool elfert = true;
+  try {
+    memoria_nelkul = futtat(std::move(std::get<Szkript>(beolvasas)), ki);
+  } catch (const std::bad_alloc&) {
+    elfert = false;  // the script's tables did not fit
+  }
   ki.close();
   if (!ki) {
     konzolra(uzenet::iras_hiba);
     return 3;
+  }
+  if (!elfert) {
+    konzolra(uzenet::tul_nagy);
+    return 5;
+  }
+  if (memoria_nelkul > 0) {
+    konzolra(uzenet::memoria_hiba);
+    return 4;
   }
   return 0;
 }

@@ -34,8 +34,7 @@ void szorzat_kiir(const Tenyezok_sorai& sorok, Kimenet& ki) {
 
 // The rows of a product or a table of combinations, written as they are
 // produced, so that no more than one row is ever held.
-void kombinaciok_kiir(const Tabla_rek& tabla, Kimenet& ki) {
-  const auto sorok = tenyezok_sorai(tenyezoi(tabla));
+void kombinaciok_kiir(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, Kimenet& ki) {
   const bool potolni = potolni_kell(tabla);
   if (!potolni && std::holds_alternative<Szorzat>(tabla.sorok)) {
     szorzat_kiir(sorok, ki);
@@ -62,6 +61,8 @@ void kombinaciok_kiir(const Tabla_rek& tabla, Kimenet& ki) {
 
 }  // namespace
 
+// Whatever a rendering needs memory for is taken before its first byte is
+// written, so a rendering that runs out of memory has written nothing.
 void tabla_kiir(const Nev& nev, const Tabla_rek* tabla, Kimenet& ki) {
   if (tabla == nullptr) {
     ki.ir(uzenet::nincs_tabla);
@@ -69,18 +70,30 @@ void tabla_kiir(const Nev& nev, const Tabla_rek* tabla, Kimenet& ki) {
     ki.ir('\n');
     return;
   }
-  ki.ir(nev);
-  ki.ir(tabla->fejlecsor());
-  ki.ir('\n');
-  std::visit(Fajtankent{[&](const Tarolt& t) { ki.ir(t.szoveg); },
-                        [&](const Lista&) {
-                          soronkent(*tabla, [&](std::string_view sor) {
-                            ki.ir(std::string_view(sor.data(), sor.size() + 1));  // with its "\n"
-                          });
-                        },
-                        [&](const Szorzat&) { kombinaciok_kiir(*tabla, ki); },
-                        [&](const Kapcsolt&) { kombinaciok_kiir(*tabla, ki); }},
-             tabla->sorok);
+  const std::string fejlec = tabla->fejlecsor();
+  auto fejlec_kiir = [&] {
+    ki.ir(nev);
+    ki.ir(fejlec);
+    ki.ir('\n');
+  };
+  auto kombinaciok = [&] {
+    const Tenyezok_sorai sorok = tenyezok_sorai(tenyezoi(*tabla));
+    fejlec_kiir();
+    kombinaciok_kiir(*tabla, sorok, ki);
+  };
+  std::visit(
+      Fajtankent{[&](const Tarolt& t) {
+                   fejlec_kiir();
+                   ki.ir(t.szoveg);
+                 },
+                 [&](const Lista&) {
+                   fejlec_kiir();
+                   soronkent(*tabla, [&](std::string_view sor) {
+                     ki.ir(std::string_view(sor.data(), sor.size() + 1));  // with its "\n"
+                   });
+                 },
+                 [&](const Szorzat&) { kombinaciok(); }, [&](const Kapcsolt&) { kombinaciok(); }},
+      tabla->sorok);
 }
 
 Sor_eredmenye sor_eredmenye(const Tablak& tablak, const Sorkornyezet& sor, const Nev& nev) {

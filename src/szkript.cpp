@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <unordered_map>
 #include <utility>
@@ -82,9 +83,23 @@ void blokk_vege(Tablak& tablak, Fuggo_blokk& blokk, const std::shared_ptr<const 
   blokk.vege(tablak, tulaj, szkript, fejlec);
 }
 
+// Evaluates one expression line and writes its result.
+void kifejezes(Tablak& tablak, std::string& sor, Kimenet& ki, const Eredmeny_figyelo& figyelo) {
+  Sorkornyezet kornyezet;
+  // elemez consumes its line; with an observer it gets a copy instead.
+  const Nev nev =
+      figyelo ? elemez(tablak, kornyezet, sor) : elemez(tablak, kornyezet, std::move(sor));
+  const Sor_eredmenye eredmeny = sor_eredmenye(tablak, kornyezet, nev);
+  if (figyelo) {
+    ki.kiurit();  // the observer sees the stream where this result begins
+    figyelo(sor, eredmeny);
+  }
+  eredmeny_kiir(eredmeny, ki);
+}
+
 }  // namespace
 
-void futtat(Szkript szkript, std::ostream& kimenet, const Eredmeny_figyelo& figyelo) {
+std::size_t futtat(Szkript szkript, std::ostream& kimenet, const Eredmeny_figyelo& figyelo) {
   const std::string_view szoveg = sorvegek_rendezese(szkript);
   Kimenet ki(kimenet);
   ki.ir(szoveg);
@@ -111,18 +126,20 @@ void futtat(Szkript szkript, std::ostream& kimenet, const Eredmeny_figyelo& figy
   }
   if (!blokk.ures()) blokk_vege(tablak, blokk, tulaj, szoveg, kifejezesek);
 
+  std::size_t memoria_nelkul = 0;
   for (std::string& sor : kifejezesek) {
-    Sorkornyezet kornyezet;
-    // elemez consumes its line; with an observer it gets a copy instead.
-    const Nev nev =
-        figyelo ? elemez(tablak, kornyezet, sor) : elemez(tablak, kornyezet, std::move(sor));
-    const Sor_eredmenye eredmeny = sor_eredmenye(tablak, kornyezet, nev);
-    if (figyelo) {
-      ki.kiurit();  // the observer sees the stream where this result begins
-      figyelo(sor, eredmeny);
+    const std::size_t jel = tablak.Jelzo();
+    try {
+      kifejezes(tablak, sor, ki, figyelo);
+    } catch (const std::bad_alloc&) {
+      // Unwinding has freed what the line held; its tables go too.
+      tablak.Visszavon(jel);
+      ki.ir(uzenet::nincs_memoria);
+      ki.ir('\n');
+      ++memoria_nelkul;
     }
-    eredmeny_kiir(eredmeny, ki);
   }
+  return memoria_nelkul;
 }
 
 // One scan from the left. Keywords push operator codes; the text after an

@@ -47,11 +47,15 @@ class Szkript {
 // line and its result.
 using Eredmeny_figyelo = std::function<void(std::string_view sor, const Sor_eredmenye& eredmeny)>;
 
-// Runs a whole script held in memory, writing the output file's text to `ki`.
-void futtat(Szkript szkript, std::ostream& ki, const Eredmeny_figyelo& figyelo = {});
-inline void futtat(std::string_view szkript, std::ostream& ki,
-                   const Eredmeny_figyelo& figyelo = {}) {
-  futtat(Szkript(szkript), ki, figyelo);
+// Runs a whole script held in memory, writing the output file's text to `ki`,
+// and gives the number of expression lines that ran out of memory. Such a
+// line's result is a message; the tables it built are released, and the
+// run goes on with the next line. Running out of memory while the script's
+// tables are built throws std::bad_alloc.
+std::size_t futtat(Szkript szkript, std::ostream& ki, const Eredmeny_figyelo& figyelo = {});
+inline std::size_t futtat(std::string_view szkript, std::ostream& ki,
+                          const Eredmeny_figyelo& figyelo = {}) {
+  return futtat(Szkript(szkript), ki, figyelo);
 }
 
 // Evaluates one expression line against the catalogue and returns the name

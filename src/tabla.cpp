@@ -82,11 +82,15 @@ Sorindex::Sorindex(const Tabla_rek& tabla) {
   szoveg_ = t.szoveg;
   kezdet_ = &t.kezdet;
   if (!t.kezdet.empty()) return;
-  t.kezdet.reserve(t.sorok + 1);
-  t.kezdet.push_back(0);
+  // Kept only once complete: a table's index is whole or absent, even when
+  // memory runs out while it is made.
+  std::vector<std::size_t> kezdet;
+  kezdet.reserve(t.sorok + 1);
+  kezdet.push_back(0);
   soronkent(tabla, [&](std::string_view sor) {
-    t.kezdet.push_back(static_cast<std::size_t>(sor.data() + sor.size() + 1 - szoveg_.data()));
+    kezdet.push_back(static_cast<std::size_t>(sor.data() + sor.size() + 1 - szoveg_.data()));
   });
+  t.kezdet = std::move(kezdet);
 }
 
 // A product's factors are those of its operands, in order; the walk keeps

@@ -2,6 +2,7 @@
 #include "tablak.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "epito.h"
 #include "szoveg.h"
@@ -22,11 +23,25 @@ void Tablak::Ujtabla(std::shared_ptr<const void> szkript, std::string_view torzs
   Felvesz(epito.kesz());
 }
 
+// A table is either in the catalogue and its index or in neither, even when
+// memory runs out on the way.
 void Tablak::Felvesz(std::unique_ptr<Tabla_rek> tabla) {
   tabla->sorrend = tablak_.size();
   tabla->fejlec = kozos(std::move(tabla->fejlec));
-  kulcs_be(tabla.get());
   tablak_.push_back(std::move(tabla));
+  try {
+    kulcs_be(tablak_.back().get());
+  } catch (...) {
+    tablak_.pop_back();
+    throw;
+  }
+}
+
+void Tablak::Visszavon(std::size_t jel) {
+  while (tablak_.size() > jel) {
+    kulcs_ki(tablak_.back().get(), tablak_.back()->nev);
+    tablak_.pop_back();
+  }
 }
 
 std::size_t Tablak::Attributumok_hash::operator()(const Attributumok& a) const {
@@ -48,30 +63,44 @@ void Tablak::kulcs_be(Tabla_rek* tabla) {
   if (uj) return;
   Nevtarsak& nevtarsak = it->second;
   if (!nevtarsak.mind) {
-    nevtarsak.mind = std::make_unique<std::set<Tabla_rek*, Sorrend_szerint>>();
-    nevtarsak.mind->insert(nevtarsak.elso);
+    auto mind = std::make_unique<std::set<Tabla_rek*, Sorrend_szerint>>();
+    mind->insert(nevtarsak.elso);
+    nevtarsak.mind = std::move(mind);
   }
   nevtarsak.mind->insert(tabla);
   nevtarsak.elso = *nevtarsak.mind->begin();
 }
 
-void Tablak::kulcs_ki(Tabla_rek* tabla) {
-  auto it = nevek_.find(tabla->nev);
+// Takes a table out of the index under `nev`; frees memory, takes none.
+void Tablak::kulcs_ki(Tabla_rek* tabla, const Nev& nev) {
+  auto it = nevek_.find(nev);
   Nevtarsak& nevtarsak = it->second;
   if (!nevtarsak.mind) {
     nevek_.erase(it);
     return;
   }
   nevtarsak.mind->erase(tabla);
-  nevtarsak.elso = *nevtarsak.mind->begin();
+  if (nevtarsak.mind->empty())
+    nevek_.erase(it);
+  else
+    nevtarsak.elso = *nevtarsak.mind->begin();
 }
 
-// Takes a table out of the index while its name and attribute names change.
+// Everything that takes memory comes before the first change, so a rename
+// that runs out of memory changes nothing.
 void Tablak::Atnevez(Tabla_rek& tabla, Nev nev, Attributumok attributumok) {
-  kulcs_ki(&tabla);
-  tabla.nev = std::move(nev);
-  tabla.fejlec = kozos(std::move(attributumok));
-  kulcs_be(&tabla);
+  attributumok = kozos(std::move(attributumok));
+  if (nev != tabla.nev) {
+    Nev regi = std::exchange(tabla.nev, std::move(nev));
+    try {
+      kulcs_be(&tabla);
+    } catch (...) {
+      tabla.nev = std::move(regi);
+      throw;
+    }
+    kulcs_ki(&tabla, regi);
+  }
+  tabla.fejlec = std::move(attributumok);
 }
 
 Tabla_rek* Tablak::Tabla_mut(const Nev& nev) const {

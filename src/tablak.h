@@ -41,6 +41,11 @@ class Tablak {
   // Gives a table a new name and new attribute names.
   void Atnevez(Tabla_rek& tabla, Nev nev, Attributumok attributumok);
 
+  // How many tables the catalogue holds: a mark that Visszavon goes back to.
+  std::size_t Jelzo() const { return tablak_.size(); }
+  // Releases every table appended since the mark, and forgets their names.
+  void Visszavon(std::size_t jel);
+
  private:
   struct Sorrend_szerint {
     bool operator()(const Tabla_rek* a, const Tabla_rek* b) const {
@@ -56,7 +61,7 @@ class Tablak {
 
   Attributumok kozos(Attributumok attributumok);
   void kulcs_be(Tabla_rek* tabla);
-  void kulcs_ki(Tabla_rek* tabla);
+  void kulcs_ki(Tabla_rek* tabla, const Nev& nev);
 
   std::vector<std::unique_ptr<Tabla_rek>> tablak_;
   std::unordered_map<Nev, Nevtarsak, Nev_hash> nevek_;

@@ -24,6 +24,12 @@ inline constexpr std::string_view hibas_feltetel =
     "Hib\xE1"
     "s felt\xE9"
     "tel: ";
+// In place of the result of an expression line that ran out of memory.
+inline constexpr std::string_view nincs_memoria =
+    "Nincs el\xE9"
+    "g mem\xF3"
+    "ria ehhez a kifejez\xE9"
+    "shez";
 
 // Written to the console.
 inline constexpr std::string_view keres =
@@ -36,6 +42,17 @@ inline constexpr std::string_view keres =
     "sodszor output file nevet..";
 inline constexpr std::string_view input_hiba = "Az input filet nem tudom megnyitni!";
 inline constexpr std::string_view output_hiba = "Az output filet nem tudom megnyitni!";
+inline constexpr std::string_view memoria_hiba =
+    "Nem minden kifejez\xE9"
+    "shez volt el\xE9"
+    "g mem\xF3"
+    "ria!";
+inline constexpr std::string_view tul_nagy =
+    "Az input file t\xFA"
+    "l nagy, nem f\xE9"
+    "r a mem\xF3"
+    "ri\xE1"
+    "ba!";
 inline constexpr std::string_view iras_hiba =
     "Az output filet nem tudom \xED"
     "rni!";

@@ -118,6 +118,11 @@ TEST(Tablak, RenameHandsTheNameToTheNextNamesake) {
   EXPECT_EQ(Tabla_toString(tablak, "R"), "Rd\n1\n");
   sor("rename", "R", "Q(e)");
   EXPECT_EQ(Tabla_toString(tablak, "R"), "Rb\n2\n");
+  // The last namesake renamed away leaves the name to no table.
+  sor("rename", "R", "P(f)");
+  EXPECT_FALSE(tablak.Vane_Tabla("R"));
+  sor("rename", "P", "R(g)");
+  EXPECT_EQ(Tabla_toString(tablak, "R"), "Rg\n2\n");
 }
 
 TEST(Tablak, RowTexts) {

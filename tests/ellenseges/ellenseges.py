@@ -9,13 +9,21 @@ output (plus, where a case says so, a fixed amount for what it holds).
 
     ellenseges.py RELALG [--sanitized] [--only NAME,...]
 
+Then scripts run under an address-space limit: a line that cannot get the
+memory it needs gives a message in place of its table, every other line and
+the echo are written as without the limit, and the exit code is 4; a script
+that does not fit in memory at all gives exit code 5 and no output file.
+
 --sanitized is for a sanitizer build of the program: it skips the memory
-allowances (such a build takes far more memory) and the second run.
+allowances (such a build takes far more memory), the second run, and the
+address-space limits (a sanitizer reserves far more address space than any
+such limit allows).
 """
 
 import argparse
 import os
 import random
+import resource
 import subprocess
 import sys
 import tempfile
@@ -117,6 +125,82 @@ def esetek():
                b"".join(b"union(T%d,T%d)\n" % (i, i + 1) for i in range(0, 100_000, 7)))
 
 
+# The address space a run under a limit may take: room for the program and
+# its small tables, far too little for any of the lines below.
+KORLAT = 200 * MB
+NINCS_MEMORIA = b"Nincs el\xe9g mem\xf3ria ehhez a kifejez\xe9shez\n"
+MEMORIA_HIBA = b"Nem minden kifejez\xe9shez volt el\xe9g mem\xf3ria!"
+TUL_NAGY = b"Az input file t\xfal nagy, nem f\xe9r a mem\xf3ri\xe1ba!"
+
+
+def korlatos_esetek():
+    """(name, script, the output after the echo): a small table's line, a
+    line that cannot fit, and more small lines, whose results must be
+    exactly those of a run without the limit."""
+    n = 6000
+    nagyok = tabla(b"R(a)", [b"%d" % i for i in range(n)]) + tabla(b"S(b)", [b"%d" % i for i in range(n)])
+    t = tabla(b"T(x)", [b"1"])
+    elotte, utana = b"T\n", b"project(T,x)\nT\n"
+    kis_eredmenyek = (b"Tx\n1\n", b"vetitTxx\n1\nTx\n1\n")
+    for nev, sor in [
+        ("korlat_kivalasztas", b"select(product(R,S),NEQ(a,b))"),
+        ("korlat_vetites", b"project(product(R,S),b,a)"),
+        ("korlat_unio", b"union(T,product(R,S))"),
+        ("korlat_kulonbseg", b"minus(product(R,S),T)"),
+    ]:
+        yield nev, t + nagyok + elotte + sor + b"\n" + utana, kis_eredmenyek[0] + NINCS_MEMORIA + kis_eredmenyek[1]
+    # The tables a failed line built on its way are released with it: a
+    # later line that names one finds none, and an expression builds it again.
+    yield ("korlat_reszeredmeny", t + nagyok + b"union(project(T,x),project(product(R,S),b,a))\nvetitTx\nproject(T,x)\n",
+           NINCS_MEMORIA + b"Nincs ilyen t\xe1bla: vetitTx\nvetitTxx\n1\n")
+
+
+def korlatozva(relalg, be, ki, korlat):
+    """Runs relalg with its address space limited: exit code and console."""
+    def korlatoz():
+        resource.setrlimit(resource.RLIMIT_AS, (korlat, korlat))
+    p = subprocess.run([relalg, be, ki], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                       preexec_fn=korlatoz, timeout=IDO_KORLAT)
+    return p.returncode, p.stdout
+
+
+def memoriakorlat(relalg, mappa):
+    """The runs under an address-space limit; the number that failed."""
+    be, ki = os.path.join(mappa, "be.txt"), os.path.join(mappa, "ki.txt")
+    hibak = 0
+    for nev, szkript, vart in korlatos_esetek():
+        with open(be, "wb") as f:
+            f.write(szkript)
+        kod, konzol = korlatozva(relalg, be, ki, KORLAT)
+        with open(ki, "rb") as f:
+            kimenet = f.read()
+        gondok = []
+        if (kod, konzol) != (4, MEMORIA_HIBA):
+            gondok.append("exit code %d, console %r" % (kod, konzol[:200]))
+        if kimenet != visszhang(szkript) + vart:
+            gondok.append("output after the echo %r, expected %r" % (kimenet[len(visszhang(szkript)):][:300], vart))
+        hibak += jelentes(nev, gondok)
+    # A script larger than the whole limit.
+    with open(be, "wb") as f:
+        f.write(b"T(x)\n" + b"1\n" * (32 * MB) + b"\nT\n")
+    os.remove(ki)
+    kod, konzol = korlatozva(relalg, be, ki, 48 * MB)
+    gondok = []
+    if (kod, konzol) != (5, TUL_NAGY):
+        gondok.append("exit code %d, console %r" % (kod, konzol[:200]))
+    if os.path.exists(ki):
+        gondok.append("an output file was made")
+    hibak += jelentes("korlat_tul_nagy_szkript", gondok)
+    return hibak
+
+
+def jelentes(nev, gondok):
+    print("%-26s %s" % (nev, "FAIL" if gondok else "ok"))
+    for g in gondok:
+        print("    " + g)
+    return bool(gondok)
+
+
 def visszhang(szkript):
     if szkript.startswith(b"\xef\xbb\xbf"):
         szkript = szkript[3:]
@@ -187,6 +271,8 @@ def main():
             for g in gondok:
                 print("    " + g)
             hibak += bool(gondok)
+        if not args.sanitized and not csak:
+            hibak += memoriakorlat(args.relalg, mappa)
     sys.exit(1 if hibak else 0)
 
 
