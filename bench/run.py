@@ -32,13 +32,14 @@ sys.path.insert(0, HERE)
 import workloads  # noqa: E402
 
 GNU_TIME = "/usr/bin/time"
-ORDER = ["W1", "W2", "W3", "W4", "W5", "J1", "J2", "J3", "J4", "J5"]
+ORDER = ["W1", "W2", "W3", "W4", "W5", "W6", "J1", "J2", "J3", "J4", "J5"]
 DESCRIPTION = {
     "W1": "selection and projection over one big table",
     "W2": "union and difference of two big tables",
     "W3": "product of two tables",
     "W4": "20,000 lines reusing sub-expressions",
     "W5": "deep nesting: unions, NOTs, ANDs",
+    "W6": "union and difference with a product",
     "J1": "equi-join of two tables",
     "J2": "three-way equi-join over a nested product",
     "J3": "filtered three-way join and a projection",
@@ -302,6 +303,8 @@ def targets(name: str, r: dict) -> list[str]:
     if name in ("W1", "W2", "W3"):
         out.append(f"{s['io_ratio']:.1f}x the I/O bound ({met(s['io_ratio'] <= 2)})")
         out.append(f"peak {s['peak']:.1f} MiB of script + 32 = {script + 32:.1f} ({met(s['peak'] <= script + 32)})")
+    elif name == "W6":
+        out.append(f"peak {s['peak']:.1f} MiB of script + 32 = {script + 32:.1f} ({met(s['peak'] <= script + 32)})")
     elif name == "J5":
         out.append(f"peak {s['peak']:.1f} MiB of 64 + 2 x script = {64 + 2 * script:.1f} "
                    f"({met(s['peak'] < 64 + 2 * script)})")
@@ -403,7 +406,7 @@ def main() -> int:
 
     print()
     print("targets (relalg at least 5x faster than sqlite3; W1-W3 within 2x the I/O bound and at most "
-          "script + 32 MiB; J1-J4 at most 2 x (script + results) + 8 MiB; J5 under 64 MiB + 2 x script):")
+          "script + 32 MiB; W6 at most script + 32 MiB; J1-J4 at most 2 x (script + results) + 8 MiB; J5 under 64 MiB + 2 x script):")
     for name, r in results.items():
         if r["errors"]:
             print(f"  {name}: not measured (check failed)")

@@ -698,5 +698,43 @@ def gen_j5(folder: str, factor: float) -> None:
     w.close(rows_per_side=n, product_rows=n * n)
 
 
-GENERATORS = {"W1": gen_w1, "W2": gen_w2, "W3": gen_w3, "W4": gen_w4, "W5": gen_w5,
+# ---------------------------------------------------------------------------
+# W6: union and difference with a product, which relalg reads as it is
+# produced instead of storing it (at --factor 4, 4,000 x 4,000 rows).
+
+def gen_w6(folder: str, factor: float) -> None:
+    w = Writer(folder)
+    rng = random.Random(7006)
+    n = scaled(2_000, math.sqrt(factor), least=2)
+    r_rows = [[str(i), "'r%d'" % rng.randrange(97)] for i in range(n)]
+    s_rows = [[str(i), "'s%d'" % rng.randrange(89)] for i in range(n)]
+    w.table("R", ["a", "x"], iter(r_rows))
+    w.table("S", ["b", "y"], iter(s_rows))
+    # Rows of the product, and rows that only look like them.
+    t_rows = [rng.choice(r_rows) + rng.choice(s_rows) for _ in range(3)]
+    t_rows += [[str(n + i), "'r1'", "1", "'s1'"] for i in range(2)]
+    w.table("T", ["a", "x", "b", "y"], iter(t_rows))
+    w.sql.write(sql_row_index("T", 4) + "CREATE INDEX R_rows ON R(c1, c2);\nCREATE INDEX S_rows ON S(c1, c2);\n")
+    w.start_output()
+    product = "SELECT R.c1, R.c2, S.c1, S.c2 FROM R CROSS JOIN S"
+    not_in_t = ("NOT EXISTS (SELECT 1 FROM T AS x WHERE x.c1 = R.c1 AND x.c2 = R.c2 AND x.c3 = S.c1 "
+                "AND x.c4 = S.c2)")
+    order = "ORDER BY R.rowid, S.rowid"
+    attrs = ["a", "x", "b", "y"]
+    w.line("minus(product(R,S),T)")
+    w.header("kivonszorozRST", attrs)
+    w.sql.write(f"{product} WHERE {not_in_t} {order};\n")
+    w.line("union(T,product(R,S))")
+    w.header("unioTszorozRS", attrs)
+    w.sql.write(f"SELECT {sql_cols(4)} FROM T ORDER BY rowid;\n{product} WHERE {not_in_t} {order};\n")
+    w.line("union(product(R,S),T)")
+    w.header("unioszorozRST", attrs)
+    not_in_product = ("NOT EXISTS (SELECT 1 FROM R, S WHERE R.c1 = o.c1 AND R.c2 = o.c2 AND S.c1 = o.c3 "
+                      "AND S.c2 = o.c4)")
+    w.sql.write(f"{product} {order};\nSELECT {sql_cols(4)} FROM T AS o WHERE {not_in_product} "
+                "ORDER BY o.rowid;\n")
+    w.close(rows_per_side=n, product_rows=n * n)
+
+
+GENERATORS = {"W1": gen_w1, "W2": gen_w2, "W3": gen_w3, "W4": gen_w4, "W5": gen_w5, "W6": gen_w6,
               "J1": gen_j1, "J2": gen_j2, "J3": gen_j3, "J4": gen_j4, "J5": gen_j5}

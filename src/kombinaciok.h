@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -91,6 +92,44 @@ void szorzatkent(const Tenyezok_sorai& sorok, Teendo&& teendo) {
     for (szamok[utolso] = 0; szamok[utolso] < sorok[utolso].size(); ++szamok[utolso])
       teendo(static_cast<const std::size_t*>(szamok.data()));
   });
+}
+
+// Calls teendo(eleje, utolso) for every combination of a product's rows in
+// order but those at the positions `kihagyott` lists (ascending): the text
+// before the last factor's row, and that row, followed in memory by its
+// "\n".
+template <class Teendo>
+void kihagyasokkal(const Tenyezok_sorai& sorok, const std::vector<std::uint64_t>& kihagyott,
+                   Teendo&& teendo) {
+  Kombinacio_szoveg szoveg(sorok);
+  const Sorindex& utolso = sorok.back();
+  std::uint64_t hely = 0;
+  auto kovetkezo = kihagyott.begin();
+  elotagonkent(sorok, [&](const std::vector<std::size_t>& szamok) {
+    const std::string_view eleje = szoveg.eleje(szamok.data());
+    for (std::size_t r = 0; r < utolso.size(); ++r, ++hely) {
+      if (kovetkezo != kihagyott.end() && *kovetkezo == hely) {
+        ++kovetkezo;
+        continue;
+      }
+      teendo(eleje, utolso[r]);
+    }
+  });
+}
+
+// Calls teendo(sor) for every row text of a product with rows left out, in
+// order. Its combinations' texts are composed in a buffer that the next one
+// reuses.
+template <class Teendo>
+void szurt_sorai(const Szurt_szorzat& szurt, Teendo&& teendo) {
+  if (szurt.elotte != nullptr) soronkent(*szurt.elotte, teendo);
+  std::string sor;
+  kihagyasokkal(tenyezok_sorai(szurt.tenyezok), szurt.kihagyott,
+                [&](std::string_view eleje, std::string_view utolso) {
+                  (sor = eleje) += utolso;
+                  teendo(std::string_view(sor));
+                });
+  if (szurt.utana != nullptr) soronkent(*szurt.utana, teendo);
 }
 
 // Calls teendo(szamok) for every row of a product or a table of

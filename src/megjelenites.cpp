@@ -17,18 +17,23 @@ std::size_t vesszok(std::string_view s) {
   return static_cast<std::size_t>(std::count(s.begin(), s.end(), ','));
 }
 
-// A product's rows whose texts are their factors' rows joined: for every
-// combination of the first factors' rows, every row of the last factor after
-// the same beginning.
-void szorzat_kiir(const Tenyezok_sorai& sorok, Kimenet& ki) {
-  const Sorindex& utolso = sorok.back();
-  Kombinacio_szoveg szoveg(sorok);
-  elotagonkent(sorok, [&](const std::vector<std::size_t>& szamok) {
-    const std::string_view eleje = szoveg.eleje(szamok.data());
-    for (std::size_t r = 0; r < utolso.size(); ++r) {
-      const std::string_view sor = utolso[r];
-      ki.ir(eleje, std::string_view(sor.data(), sor.size() + 1));  // with its "\n"
-    }
+// A product's rows whose texts are their factors' rows joined, but those at
+// the positions `kihagyott` lists.
+void szorzat_kiir(const Tenyezok_sorai& sorok, const std::vector<std::uint64_t>& kihagyott,
+                  Kimenet& ki) {
+  kihagyasokkal(sorok, kihagyott, [&](std::string_view eleje, std::string_view utolso) {
+    ki.ir(eleje, std::string_view(utolso.data(), utolso.size() + 1));  // with its "\n"
+  });
+}
+
+// The rows of a contiguous table.
+void sorai_kiir(const Tabla_rek& tabla, Kimenet& ki) {
+  if (const Tarolt* t = std::get_if<Tarolt>(&tabla.sorok)) {
+    ki.ir(t->szoveg);
+    return;
+  }
+  soronkent(tabla, [&](std::string_view sor) {
+    ki.ir(std::string_view(sor.data(), sor.size() + 1));  // with its "\n"
   });
 }
 
@@ -37,7 +42,7 @@ void szorzat_kiir(const Tenyezok_sorai& sorok, Kimenet& ki) {
 void kombinaciok_kiir(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, Kimenet& ki) {
   const bool potolni = potolni_kell(tabla);
   if (!potolni && std::holds_alternative<Szorzat>(tabla.sorok)) {
-    szorzat_kiir(sorok, ki);
+    szorzat_kiir(sorok, {}, ki);
     return;
   }
   Kombinacio_szoveg szoveg(sorok);
@@ -81,18 +86,20 @@ void tabla_kiir(const Nev& nev, const Tabla_rek* tabla, Kimenet& ki) {
     fejlec_kiir();
     kombinaciok_kiir(*tabla, sorok, ki);
   };
+  auto folytonos = [&] {
+    fejlec_kiir();
+    sorai_kiir(*tabla, ki);
+  };
   std::visit(
-      Fajtankent{[&](const Tarolt& t) {
+      Fajtankent{[&](const Tarolt&) { folytonos(); }, [&](const Lista&) { folytonos(); },
+                 [&](const Szorzat&) { kombinaciok(); }, [&](const Kapcsolt&) { kombinaciok(); },
+                 [&](const Szurt_szorzat& szurt) {
+                   const Tenyezok_sorai sorok = tenyezok_sorai(szurt.tenyezok);
                    fejlec_kiir();
-                   ki.ir(t.szoveg);
-                 },
-                 [&](const Lista&) {
-                   fejlec_kiir();
-                   soronkent(*tabla, [&](std::string_view sor) {
-                     ki.ir(std::string_view(sor.data(), sor.size() + 1));  // with its "\n"
-                   });
-                 },
-                 [&](const Szorzat&) { kombinaciok(); }, [&](const Kapcsolt&) { kombinaciok(); }},
+                   if (szurt.elotte != nullptr) sorai_kiir(*szurt.elotte, ki);
+                   szorzat_kiir(sorok, szurt.kihagyott, ki);
+                   if (szurt.utana != nullptr) sorai_kiir(*szurt.utana, ki);
+                 }},
       tabla->sorok);
 }
 

@@ -8,6 +8,9 @@
 #include "muveletek.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +21,7 @@
 #include "osszekapcsolas.h"
 #include "sorhalmaz.h"
 #include "sorkornyezet.h"
+#include "szorzattagsag.h"
 #include "szoveg.h"
 #include "tablak.h"
 #include "uzenetek.h"
@@ -90,9 +94,61 @@ void felvesz_eredmeny(Muveleti_kornyezet& k, std::unique_ptr<Tabla_rek> tabla,
   k.sor.Sikeres(eredmeny);
 }
 
+// A product whose rows union and difference read from its factors: its row
+// texts are its factors' rows joined, none completed, and its positions fit
+// in 64 bits. `oszlopok`: the columns its rows must serve without commas
+// added.
+bool tenyezoibol(const Tabla_rek& tabla, std::size_t oszlopok) {
+  return std::holds_alternative<Szorzat>(tabla.sorok) && !potolni_kell(tabla) &&
+         oszlopok <= static_cast<std::size_t>(tabla.oszlopszam()) &&
+         tabla.sorok_szama() != std::numeric_limits<std::size_t>::max();
+}
+
+// A result over a product with some of its rows left out, after `elotte`'s
+// rows and before `utana`'s.
+std::unique_ptr<Tabla_rek> szurt_szorzat(Fejlec fejlec, const Tabla_rek* elotte,
+                                         const Tabla_rek& szorzat,
+                                         std::vector<std::uint64_t> kihagyott,
+                                         std::shared_ptr<const Tabla_rek> utana) {
+  const std::size_t osszes = (elotte != nullptr ? elotte->sorok_szama() : 0) +
+                             szorzat.sorok_szama() - kihagyott.size() +
+                             (utana != nullptr ? utana->sorok_szama() : 0);
+  auto tabla = uj_tabla(std::move(fejlec));
+  tabla->sorok =
+      Szurt_szorzat{elotte, tenyezoi(szorzat), std::move(kihagyott), std::move(utana), osszes};
+  return tabla;
+}
+
+// The positions of the product's rows that the contiguous table holds too.
+std::vector<std::uint64_t> kozos_sorok(const Tabla_rek& szorzat, const Tabla_rek& tabla) {
+  return Szorzattagsag(tenyezoi(szorzat)).helyek([&](auto&& teendo) { soronkent(tabla, teendo); });
+}
+
+// union(P,B) over a product P: P's rows, then B's rows that P lacks.
+void unio_szorzattal_elol(Muveleti_kornyezet& k, Fejlec fejlec, const Tabla_rek& ta, Tabla_rek& tb,
+                          const Nev& eredmeny) {
+  folytonossa(tb);
+  const Szorzattagsag szorzatban(tenyezoi(ta));
+  Listaepito utana(fejlec);
+  soronkent(tb, [&](std::string_view sor) {
+    if (!szorzatban.tartalmaz(sor)) utana.sor(sor, tb.oszlopszam());
+  });
+  felvesz_eredmeny(k, szurt_szorzat(std::move(fejlec), nullptr, ta, {}, utana.kesz()), eredmeny);
+}
+
+// union(A,P) over a product P: A's rows where they lie, then P's rows that
+// A lacks.
+void unio_szorzattal_hatul(Muveleti_kornyezet& k, Fejlec fejlec, Tabla_rek& ta, const Tabla_rek& tb,
+                           const Nev& eredmeny) {
+  folytonossa(ta);
+  felvesz_eredmeny(k, szurt_szorzat(std::move(fejlec), &ta, tb, kozos_sorok(tb, ta), nullptr),
+                   eredmeny);
+}
+
 // The first operand's rows, then those rows of the second that the first
 // lacks, under the first operand's attributes. Rows are compared as whole
-// texts, so a product or a table of combinations is stored first.
+// texts. A product (other than the other operand itself) is read from its
+// factors; any other table that is not contiguous is stored first.
 //
 // The first operand's rows are not listed again: the result begins with
 // them where they lie. The set of the result's rows is kept for the next
@@ -103,10 +159,23 @@ void unio(const Muvelet& m, Muveleti_kornyezet& k, const Nev& a, const Nev& b, N
   if (ta == nullptr) return;
   Tabla_rek* tb = operandus(k, b, eredmeny);
   if (tb == nullptr) return;
+  Sorkornyezet::Unio_halmaza& elozo = k.sor.unio_halmaza;
+  Fejlec fejlec = fejlec_bontas(eredmeny, *ta);
+  const std::size_t oszlopok = fejlec.attributumok->size();
+  if (ta != tb && tenyezoibol(*ta, oszlopok)) {
+    elozo = {};
+    unio_szorzattal_elol(k, std::move(fejlec), *ta, *tb, eredmeny);
+    return;
+  }
+  if (ta != tb && tenyezoibol(*tb, oszlopok) &&
+      static_cast<std::size_t>(ta->oszlopszam()) >= oszlopok) {
+    elozo = {};
+    unio_szorzattal_hatul(k, std::move(fejlec), *ta, *tb, eredmeny);
+    return;
+  }
   folytonossa(*ta);
   folytonossa(*tb);
 
-  Sorkornyezet::Unio_halmaza& elozo = k.sor.unio_halmaza;
   std::unique_ptr<Sorhalmaz> halmaz;
   if (elozo.tabla == ta) {
     halmaz = std::move(elozo.halmaz);
@@ -116,7 +185,7 @@ void unio(const Muvelet& m, Muveleti_kornyezet& k, const Nev& a, const Nev& b, N
   }
   elozo = {};
   const std::vector<char> elsoben = halmaz->tagsag(*tb);
-  Listaepito epito(fejlec_bontas(eredmeny, *ta));
+  Listaepito epito(std::move(fejlec));
   // The first operand's rows stand as they are unless they lack commas for
   // the result's columns.
   const bool egeszek = ta->oszlopszam() >= epito.oszlopszam();
@@ -140,18 +209,35 @@ void unio(const Muvelet& m, Muveleti_kornyezet& k, const Nev& a, const Nev& b, N
   felvesz_eredmeny(k, std::move(tabla), eredmeny);
 }
 
-// The first operand's rows that the second lacks; stored first, as for the
-// union.
+// The first operand's rows that the second lacks; a product is read from
+// its factors, as for the union.
 void kivon(const Muvelet& m, Muveleti_kornyezet& k, const Nev& a, const Nev& b, Nev& eredmeny) {
   Tabla_rek* ta = kezdes(k, m, a, b, eredmeny);
   if (ta == nullptr) return;
   Tabla_rek* tb = operandus(k, b, eredmeny);
   if (tb == nullptr) return;
+  Fejlec fejlec = fejlec_bontas(eredmeny, *ta);
+  if (ta != tb && tenyezoibol(*ta, fejlec.attributumok->size())) {
+    folytonossa(*tb);
+    felvesz_eredmeny(k,
+                     szurt_szorzat(std::move(fejlec), nullptr, *ta, kozos_sorok(*ta, *tb), nullptr),
+                     eredmeny);
+    return;
+  }
   folytonossa(*ta);
+  if (ta != tb && tenyezoibol(*tb, 0)) {
+    const Szorzattagsag szorzatban(tenyezoi(*tb));
+    Listaepito epito(std::move(fejlec));
+    soronkent(*ta, [&](std::string_view sor) {
+      if (!szorzatban.tartalmaz(sor)) epito.sor(sor, ta->oszlopszam());
+    });
+    felvesz_eredmeny(k, epito.kesz(), eredmeny);
+    return;
+  }
   folytonossa(*tb);
 
   const std::vector<char> masodikban = bennevan(*ta, *tb);
-  Listaepito epito(fejlec_bontas(eredmeny, *ta));
+  Listaepito epito(std::move(fejlec));
   std::size_t r = 0;
   soronkent(*ta, [&](std::string_view sor) {
     if (!masodikban[r++]) epito.sor(sor, ta->oszlopszam());
@@ -165,6 +251,7 @@ void kivon(const Muvelet& m, Muveleti_kornyezet& k, const Nev& a, const Nev& b, 
 // are stored first.
 void tenyezonek(Tabla_rek& tabla) {
   if (std::holds_alternative<Kapcsolt>(tabla.sorok) ||
+      std::holds_alternative<Szurt_szorzat>(tabla.sorok) ||
       (std::holds_alternative<Szorzat>(tabla.sorok) && potolni_kell(tabla)))
     folytonossa(tabla);
 }
@@ -280,6 +367,8 @@ void kivalaszt(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const 
   }
 
   Fejlec fejlec = fejlec_bontas(eredmeny, *t);
+  // Rows left out of a product are not combinations the join can walk.
+  if (std::holds_alternative<Szurt_szorzat>(t->sorok)) folytonossa(*t);
   // A combination keeps the commas its table added only while the result
   // has at least as many columns; and its row numbers must fit.
   if (!t->folytonos() &&

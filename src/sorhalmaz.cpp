@@ -118,6 +118,11 @@ void Sorhalmaz::novel() {
   sorhelyekkel_ = false;
 }
 
+bool Sorhalmaz::tartalmaz(std::string_view sor) const {
+  const std::uint64_t h = szoveg_hash(sor);
+  return helyek_[keres(sor, h, helyek_[h & maszk_])] != ures;
+}
+
 std::vector<char> Sorhalmaz::tagsag(const Tabla_rek& masik) const {
   std::vector<char> bent;
   bent.reserve(masik.sorok_szama());

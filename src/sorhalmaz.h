@@ -22,6 +22,8 @@ class Sorhalmaz {
   Sorhalmaz(const Tabla_rek& tabla, bool sorhelyekkel);
   // Adds the rows it does not hold yet.
   void betesz(const std::vector<std::string_view>& sorok);
+  // Whether the set holds this row text.
+  bool tartalmaz(std::string_view sor) const;
   // For every row of the contiguous table `masik`: whether the set holds it.
   std::vector<char> tagsag(const Tabla_rek& masik) const;
   // For every row the set was built from: whether some row of `masik`

@@ -56,14 +56,16 @@ std::size_t Tabla_rek::sorok_szama() const {
   return std::visit(
       Fajtankent{[](const Tarolt& t) { return t.sorok; }, [](const Lista& l) { return l.osszes; },
                  [this](const Szorzat&) { return szorzat_sorai(tenyezoi(*this)); },
-                 [](const Kapcsolt& k) { return k.kombinaciok.size(); }},
+                 [](const Kapcsolt& k) { return k.kombinaciok.size(); },
+                 [](const Szurt_szorzat& sz) { return sz.osszes; }},
       sorok);
 }
 
 bool Tabla_rek::folytonos() const {
   return std::visit(
       Fajtankent{[](const Tarolt&) { return true; }, [](const Lista&) { return true; },
-                 [](const Szorzat&) { return false; }, [](const Kapcsolt&) { return false; }},
+                 [](const Szorzat&) { return false; }, [](const Kapcsolt&) { return false; },
+                 [](const Szurt_szorzat&) { return false; }},
       sorok);
 }
 
@@ -97,6 +99,7 @@ Sorindex::Sorindex(const Tabla_rek& tabla) {
 // its own stack, since products nest to any depth.
 std::vector<const Tabla_rek*> tenyezoi(const Tabla_rek& tabla) {
   if (const Kapcsolt* k = std::get_if<Kapcsolt>(&tabla.sorok)) return k->tenyezok;
+  if (const Szurt_szorzat* sz = std::get_if<Szurt_szorzat>(&tabla.sorok)) return sz->tenyezok;
   std::vector<const Tabla_rek*> tenyezok;
   std::vector<const Tabla_rek*> hatra = {&tabla};
   while (!hatra.empty()) {
@@ -122,6 +125,10 @@ bool potolni_kell(const Tabla_rek& tabla) {
 void sorszovegenkent(const Tabla_rek& tabla, const std::function<void(std::string_view)>& teendo) {
   if (tabla.folytonos()) {
     soronkent(tabla, teendo);
+    return;
+  }
+  if (const Szurt_szorzat* szurt = std::get_if<Szurt_szorzat>(&tabla.sorok)) {
+    szurt_sorai(*szurt, teendo);
     return;
   }
   const auto sorok = tenyezok_sorai(tenyezoi(tabla));

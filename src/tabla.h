@@ -109,6 +109,21 @@ struct Fajtankent : Fv... {
 template <class... Fv>
 Fajtankent(Fv...) -> Fajtankent<Fv...>;
 
+// A product's rows with some left out, between the rows of two other
+// tables: the rows of `elotte` (a contiguous table, or none), then every
+// combination of the factors' rows in product order but those at the
+// positions that `kihagyott` lists (ascending), then the rows of `utana` (a
+// listed table outside the catalogue, or none). Union and difference over a
+// product give it, so that they never store the product's rows; the
+// combinations need no commas added for the table's columns.
+struct Szurt_szorzat {
+  const Tabla_rek* elotte = nullptr;
+  std::vector<const Tabla_rek*> tenyezok;  // contiguous tables, in order
+  std::vector<std::uint64_t> kihagyott;
+  std::shared_ptr<const Tabla_rek> utana;
+  std::size_t osszes = 0;  // the rows
+};
+
 // A table's attribute names (row 0). The catalogue keeps one list of each
 // names it has met, which every table with those names shares.
 using Attributumok = std::shared_ptr<const std::vector<std::string>>;
@@ -116,7 +131,7 @@ using Attributumok = std::shared_ptr<const std::vector<std::string>>;
 struct Tabla_rek {
   Nev nev;
   Attributumok fejlec;
-  std::variant<Tarolt, Lista, Szorzat, Kapcsolt> sorok;
+  std::variant<Tarolt, Lista, Szorzat, Kapcsolt, Szurt_szorzat> sorok;
   std::size_t sorrend = 0;  // position in the catalogue: earlier tables win lookups
 
   int oszlopszam() const { return static_cast<int>(fejlec->size()); }
@@ -157,8 +172,9 @@ class Sorindex {
 template <class Teendo>
 void soronkent(const Tabla_rek& tabla, Teendo&& teendo);
 
-// The contiguous tables whose rows a product or a table of combinations
-// combines, in order; a contiguous table is its own single factor.
+// The contiguous tables whose rows a product, a table of combinations or a
+// product with rows left out combines, in order; a contiguous table is its
+// own single factor.
 std::vector<const Tabla_rek*> tenyezoi(const Tabla_rek& tabla);
 
 // Whether the rows of a product or a table of combinations lack commas: only

@@ -135,3 +135,102 @@ TEST(Halmazmuveletek, UnionChainsAgreeWithComparingEveryRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Union and difference with a product on either side, read from its
+// factors, must give the rows that storing the product and comparing every
+// row gives. Factors have short rows, rows with surplus commas (so that a
+// text may split into factor rows in more than one way) and repeated rows;
+// the other table holds rows of the product and rows that only look alike.
+TEST(Halmazmuveletek, ProductsReadFromTheirFactorsAgreeWithStoringThem) {
+  std::mt19937 veletlen(2026);
+  const std::vector<std::string> cellak = {"1", "2", "'a'", "'a,b'", "", "1,2"};
+  auto sor = [&](int cellaszam) {
+    std::string s;
+    for (int c = 0; c < cellaszam; ++c)
+      s += (c > 0 ? "," : "") + cellak[veletlen() % cellak.size()];
+    return s;
+  };
+  for (int eset = 0; eset < 300; ++eset) {
+    Tablak tablak;
+    const int tenyezok = 2 + static_cast<int>(veletlen() % 2);
+    std::vector<std::vector<std::string>> tenyezo_sorok;  // with the commas their columns need
+    for (int t = 0; t < tenyezok; ++t) {
+      const int oszlopok = 1 + static_cast<int>(veletlen() % 2);
+      std::vector<std::string> sorok;
+      for (int r = static_cast<int>(veletlen() % 5); r > 0; --r)
+        sorok.push_back(sor(1 + static_cast<int>(veletlen() % 3)));
+      const std::string nev(1, static_cast<char>('F' + t));
+      tablak.Ujtabla(torzs(sorok), nev + (oszlopok == 1 ? "(p)" : "(p,q)"));
+      if (sorok.size() == 1 && sorok[0].empty()) sorok.clear();  // the body "\n" holds no row
+      for (std::string& s : sorok)
+        s = kiegeszitve(s, oszlopok);
+      tenyezo_sorok.push_back(sorok);
+    }
+    // The product's rows, composed.
+    std::vector<std::string> szorzat = {""};
+    for (const auto& sorok : tenyezo_sorok) {
+      std::vector<std::string> uj;
+      for (const std::string& eleje : szorzat)
+        for (const std::string& s : sorok)
+          uj.push_back(eleje.empty() && &sorok == &tenyezo_sorok.front() ? s : eleje + "," + s);
+      szorzat = uj;
+    }
+    std::vector<std::string> masik;
+    for (int r = static_cast<int>(veletlen() % 6); r > 0; --r)
+      masik.push_back(!szorzat.empty() && veletlen() % 2
+                          ? szorzat[veletlen() % szorzat.size()]
+                          : sor(2 + static_cast<int>(veletlen() % 4)));
+    const int masik_oszlopai = 1 + static_cast<int>(veletlen() % 4);
+    tablak.Ujtabla(
+        torzs(masik),
+        std::string("M(") + std::string("w,x,y,z").substr(0, 2 * masik_oszlopai - 1) + ")");
+    if (masik.size() == 1 && masik[0].empty()) masik.clear();
+    for (std::string& s : masik)
+      s = kiegeszitve(s, masik_oszlopai);
+
+    // The stored way, row by row.
+    std::vector<std::string> szorzat_masik_nelkul, masik_szorzat_nelkul;
+    for (const std::string& s : szorzat)
+      if (!benne(masik, s)) szorzat_masik_nelkul.push_back(s);
+    for (const std::string& s : masik)
+      if (!benne(szorzat, s)) masik_szorzat_nelkul.push_back(s);
+    Tesztsor muvelet(tablak);
+    Nev szorzatnev("F");
+    for (int t = 1; t < tenyezok; ++t)
+      szorzatnev = muvelet("product", szorzatnev, Nev(std::string(1, static_cast<char>('F' + t))));
+    const Tabla_rek& p = *tablak.Tabla_mut(szorzatnev);
+
+    const std::string p_fejlec = p.fejlecsor();
+    auto kiirva = [](const std::string& fej, const std::vector<std::string>& a,
+                     const std::vector<std::string>& b, int oszlopok) {
+      std::string ki = fej + "\n";
+      for (const std::string& s : a)
+        ki += kiegeszitve(s, oszlopok) + "\n";
+      for (const std::string& s : b)
+        ki += kiegeszitve(s, oszlopok) + "\n";
+      return ki;
+    };
+    const int p_oszlopai = p.oszlopszam();
+    const std::string m_fejlec = std::string("w,x,y,z").substr(0, 2 * masik_oszlopai - 1);
+    EXPECT_EQ(Tabla_toString(tablak, muvelet("minus", szorzatnev, "M")),
+              "kivon" + szorzatnev.szoveg() + "M" +
+                  kiirva(p_fejlec, szorzat_masik_nelkul, {}, p_oszlopai))
+        << "case " << eset;
+    EXPECT_EQ(
+        Tabla_toString(tablak, muvelet("minus", "M", szorzatnev)),
+        "kivonM" + szorzatnev.szoveg() + kiirva(m_fejlec, masik_szorzat_nelkul, {}, masik_oszlopai))
+        << "case " << eset;
+    EXPECT_EQ(Tabla_toString(tablak, muvelet("union", szorzatnev, "M")),
+              "unio" + szorzatnev.szoveg() + "M" +
+                  kiirva(p_fejlec, szorzat, masik_szorzat_nelkul, p_oszlopai))
+        << "case " << eset;
+    EXPECT_EQ(Tabla_toString(tablak, muvelet("union", "M", szorzatnev)),
+              "unioM" + szorzatnev.szoveg() +
+                  kiirva(m_fejlec, masik, szorzat_masik_nelkul, masik_oszlopai))
+        << "case " << eset;
+  }
+}
+
+}  // namespace

@@ -145,14 +145,22 @@ def korlatos_esetek():
     for nev, sor in [
         ("korlat_kivalasztas", b"select(product(R,S),NEQ(a,b))"),
         ("korlat_vetites", b"project(product(R,S),b,a)"),
-        ("korlat_unio", b"union(T,product(R,S))"),
-        ("korlat_kulonbseg", b"minus(product(R,S),T)"),
     ]:
         yield nev, t + nagyok + elotte + sor + b"\n" + utana, kis_eredmenyek[0] + NINCS_MEMORIA + kis_eredmenyek[1]
     # The tables a failed line built on its way are released with it: a
     # later line that names one finds none, and an expression builds it again.
     yield ("korlat_reszeredmeny", t + nagyok + b"union(project(T,x),project(product(R,S),b,a))\nvetitTx\nproject(T,x)\n",
            NINCS_MEMORIA + b"Nincs ilyen t\xe1bla: vetitTx\nvetitTxx\n1\n")
+
+
+def szorzatos_halmazmuveletek():
+    """Union and difference over products of 1,500 x 1,500 rows, which read
+    the products as they are produced and so fit in far less memory than
+    their 57 MB of output."""
+    n = 1500
+    return (tabla(b"T(x)", [b"1"]) + tabla(b"R(a)", [b"%d" % i for i in range(n)]) +
+            tabla(b"S(b)", [b"%d" % i for i in range(n)]) +
+            b"minus(product(R,S),T)\nunion(T,product(R,S))\nunion(product(R,S),T)\nminus(T,product(R,S))\n")
 
 
 def korlatozva(relalg, be, ki, korlat):
@@ -180,6 +188,20 @@ def memoriakorlat(relalg, mappa):
         if kimenet != visszhang(szkript) + vart:
             gondok.append("output after the echo %r, expected %r" % (kimenet[len(visszhang(szkript)):][:300], vart))
         hibak += jelentes(nev, gondok)
+    with open(be, "wb") as f:
+        f.write(szorzatos_halmazmuveletek())
+    kod, konzol = korlatozva(relalg, be, ki, resource.RLIM_INFINITY)
+    with open(ki, "rb") as f:
+        korlat_nelkul = f.read()
+    kod, konzol = korlatozva(relalg, be, ki, 24 * MB)
+    with open(ki, "rb") as f:
+        kimenet = f.read()
+    gondok = []
+    if (kod, konzol) != (0, b""):
+        gondok.append("exit code %d, console %r" % (kod, konzol[:200]))
+    if kimenet != korlat_nelkul:
+        gondok.append("the output differs from the one without a limit")
+    hibak += jelentes("korlat_szorzatos_halmazok", gondok)
     # A script larger than the whole limit.
     with open(be, "wb") as f:
         f.write(b"T(x)\n" + b"1\n" * (32 * MB) + b"\nT\n")
