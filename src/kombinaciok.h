@@ -66,7 +66,8 @@ class Kombinacio_szoveg {
 
 // Calls teendo(szamok) for every combination of the rows of all factors but
 // the last, in order; szamok holds a row number per factor, the last one
-// left to the caller.
+// left to the caller. A teendo that returns bool ends the walk with false,
+// as it does in every walk below.
 template <class Teendo>
 void elotagonkent(const Tenyezok_sorai& sorok, Teendo&& teendo) {
   const std::size_t k = sorok.size();
@@ -74,7 +75,7 @@ void elotagonkent(const Tenyezok_sorai& sorok, Teendo&& teendo) {
     if (s.size() == 0) return;
   std::vector<std::size_t> szamok(k, 0);
   for (;;) {
-    teendo(szamok);
+    if (!tovabb(teendo, szamok)) return;
     std::size_t i = k - 1;
     while (i > 0 && ++szamok[i - 1] == sorok[i - 1].size())
       szamok[--i] = 0;
@@ -90,7 +91,8 @@ void szorzatkent(const Tenyezok_sorai& sorok, Teendo&& teendo) {
   const std::size_t utolso = sorok.size() - 1;
   elotagonkent(sorok, [&](std::vector<std::size_t>& szamok) {
     for (szamok[utolso] = 0; szamok[utolso] < sorok[utolso].size(); ++szamok[utolso])
-      teendo(static_cast<const std::size_t*>(szamok.data()));
+      if (!tovabb(teendo, static_cast<const std::size_t*>(szamok.data()))) return false;
+    return true;
   });
 }
 
@@ -112,8 +114,9 @@ void kihagyasokkal(const Tenyezok_sorai& sorok, const std::vector<std::uint64_t>
         ++kovetkezo;
         continue;
       }
-      teendo(eleje, utolso[r]);
+      if (!tovabb(teendo, eleje, utolso[r])) return false;
     }
+    return true;
   });
 }
 
@@ -122,14 +125,17 @@ void kihagyasokkal(const Tenyezok_sorai& sorok, const std::vector<std::uint64_t>
 // reuses.
 template <class Teendo>
 void szurt_sorai(const Szurt_szorzat& szurt, Teendo&& teendo) {
-  if (szurt.elotte != nullptr) soronkent(*szurt.elotte, teendo);
+  bool megy = true;
+  auto tovabbad = [&](std::string_view sor) { return megy = tovabb(teendo, sor); };
+  if (szurt.elotte != nullptr) soronkent(*szurt.elotte, tovabbad);
   std::string sor;
-  kihagyasokkal(tenyezok_sorai(szurt.tenyezok), szurt.kihagyott,
-                [&](std::string_view eleje, std::string_view utolso) {
-                  (sor = eleje) += utolso;
-                  teendo(std::string_view(sor));
-                });
-  if (szurt.utana != nullptr) soronkent(*szurt.utana, teendo);
+  if (megy)
+    kihagyasokkal(tenyezok_sorai(szurt.tenyezok), szurt.kihagyott,
+                  [&](std::string_view eleje, std::string_view utolso) {
+                    (sor = eleje) += utolso;
+                    return tovabbad(sor);
+                  });
+  if (megy && szurt.utana != nullptr) soronkent(*szurt.utana, tovabbad);
 }
 
 // Calls teendo(szamok) for every row of a product or a table of
@@ -139,8 +145,31 @@ template <class Teendo>
 void kombinaciokent(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, Teendo&& teendo) {
   if (const Kapcsolt* kapcsolt = std::get_if<Kapcsolt>(&tabla.sorok)) {
     for (std::size_t i = 0; i < kapcsolt->kombinaciok.size(); ++i)
-      teendo(kapcsolt->kombinaciok[i]);
+      if (!tovabb(teendo, kapcsolt->kombinaciok[i])) return;
     return;
   }
   szorzatkent(sorok, teendo);
+}
+
+// Calls teendo(row text) for every row of any table, in order. Row texts of
+// combinations are composed in a buffer that the next row reuses.
+template <class Teendo>
+void sorszovegenkent(const Tabla_rek& tabla, Teendo&& teendo) {
+  if (tabla.folytonos()) {
+    soronkent(tabla, teendo);
+    return;
+  }
+  if (const Szurt_szorzat* szurt = std::get_if<Szurt_szorzat>(&tabla.sorok)) {
+    szurt_sorai(*szurt, teendo);
+    return;
+  }
+  const auto sorok = tenyezok_sorai(tenyezoi(tabla));
+  Kombinacio_szoveg szoveg(sorok);
+  const std::size_t kell = static_cast<std::size_t>(tabla.oszlopszam() - 1);
+  std::string sor;
+  kombinaciokent(tabla, sorok, [&](const auto* szamok) {
+    (sor = szoveg.eleje(szamok)) += szoveg.utolso(szamok);
+    sor.append(hianyzo_vesszok(sor, kell), ',');
+    return tovabb(teendo, std::string_view(sor));
+  });
 }

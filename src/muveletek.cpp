@@ -18,6 +18,7 @@
 
 #include "epito.h"
 #include "feltetel.h"
+#include "kombinaciok.h"
 #include "osszekapcsolas.h"
 #include "sorhalmaz.h"
 #include "sorkornyezet.h"

@@ -122,26 +122,6 @@ bool potolni_kell(const Tabla_rek& tabla) {
   return tabla.oszlopszam() > oszlopok;
 }
 
-void sorszovegenkent(const Tabla_rek& tabla, const std::function<void(std::string_view)>& teendo) {
-  if (tabla.folytonos()) {
-    soronkent(tabla, teendo);
-    return;
-  }
-  if (const Szurt_szorzat* szurt = std::get_if<Szurt_szorzat>(&tabla.sorok)) {
-    szurt_sorai(*szurt, teendo);
-    return;
-  }
-  const auto sorok = tenyezok_sorai(tenyezoi(tabla));
-  Kombinacio_szoveg szoveg(sorok);
-  const std::size_t kell = static_cast<std::size_t>(tabla.oszlopszam() - 1);
-  std::string sor;
-  kombinaciokent(tabla, sorok, [&](const auto* szamok) {
-    (sor = szoveg.eleje(szamok)) += szoveg.utolso(szamok);
-    sor.append(hianyzo_vesszok(sor, kell), ',');
-    teendo(sor);
-  });
-}
-
 void folytonossa(Tabla_rek& tabla) {
   if (tabla.folytonos()) return;
   std::string szoveg;

@@ -34,10 +34,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -168,7 +169,8 @@ class Sorindex {
   const std::vector<std::size_t>* kezdet_ = nullptr;  // null for a list
 };
 
-// Calls teendo(row text) for every row of a contiguous table, in order.
+// Calls teendo(row text) for every row of a contiguous table, in order, or
+// until a teendo that returns bool returns false.
 template <class Teendo>
 void soronkent(const Tabla_rek& tabla, Teendo&& teendo);
 
@@ -180,10 +182,6 @@ std::vector<const Tabla_rek*> tenyezoi(const Tabla_rek& tabla);
 // Whether the rows of a product or a table of combinations lack commas: only
 // when the table has more columns than its factors together.
 bool potolni_kell(const Tabla_rek& tabla);
-
-// Calls teendo(row text) for every row of any table, in order. Row texts of
-// combinations are composed in a buffer that the next row reuses.
-void sorszovegenkent(const Tabla_rek& tabla, const std::function<void(std::string_view)>& teendo);
 
 // Cuts a row text into `oszlopszam` cells: every cell but the last ends at a
 // ",", the last one takes the rest of the row.
@@ -204,6 +202,18 @@ int oszlop_vagy_utolso(const Tabla_rek& tabla, std::string_view nev);
 // tables stay as they are.
 void folytonossa(Tabla_rek& tabla);
 
+// Calls teendo(arg...) for a walk over rows; whether the walk goes on. A
+// teendo that returns bool ends the walk by returning false.
+template <class Teendo, class... Arg>
+bool tovabb(Teendo& teendo, Arg&&... arg) {
+  if constexpr (std::is_void_v<std::invoke_result_t<Teendo&, Arg...>>) {
+    teendo(std::forward<Arg>(arg)...);
+    return true;
+  } else {
+    return teendo(std::forward<Arg>(arg)...);
+  }
+}
+
 template <class Teendo>
 void soronkent(const Tabla_rek& tabla, Teendo&& teendo) {
   // A list's rows follow those of the table it begins with, and so on: the
@@ -220,11 +230,11 @@ void soronkent(const Tabla_rek& tabla, Teendo&& teendo) {
     const char* const veg = p + tarolt->szoveg.size();
     while (p < veg) {
       const char* sorveg = bajtig(p, veg, '\n');
-      teendo(std::string_view(p, static_cast<std::size_t>(sorveg - p)));
+      if (!tovabb(teendo, std::string_view(p, static_cast<std::size_t>(sorveg - p)))) return;
       p = sorveg + 1;
     }
   }
   for (auto l = listak.rbegin(); l != listak.rend(); ++l)
     for (std::string_view sor : (*l)->sorok)
-      teendo(sor);
+      if (!tovabb(teendo, sor)) return;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kimenet.h"
+#include "kombinaciok.h"
 #include "megjelenites.h"
 #include "muveletek.h"
 #include "sorkornyezet.h"
