@@ -18,6 +18,7 @@
 
 #include "epito.h"
 #include "feltetel.h"
+#include "kifejezesfa.h"
 #include "kombinaciok.h"
 #include "osszekapcsolas.h"
 #include "sorhalmaz.h"
@@ -338,6 +339,11 @@ void atnevez(const Muvelet&, Muveleti_kornyezet& k, const Nev& tabla, const Nev&
   k.sor.Sikeres(eredmeny);
 }
 
+// Tells the line's tree, when it is recorded, how the selection ran.
+void lefutott(Muveleti_kornyezet& k, std::string leiras) {
+  if (k.sor.fa != nullptr) k.sor.fa->terv(std::move(leiras));
+}
+
 // The condition as the selection's name carries it: "[" and "]" for its
 // parentheses.
 const Nev& szogletes(Sorkornyezet::Feltetel_nevben& elozo, const Nev& feltetel) {
@@ -360,7 +366,10 @@ const Nev& szogletes(Sorkornyezet::Feltetel_nevben& elozo, const Nev& feltetel) 
 void kivalaszt(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const Nev& feltetel,
                Nev& eredmeny) {
   Tabla_rek* t = kezdes(k, m, tabla, szogletes(k.sor.feltetel_nevben, feltetel), eredmeny);
-  if (t == nullptr) return;
+  if (t == nullptr) {
+    if (k.sor.Hiba(eredmeny) == nullptr) lefutott(k, "an earlier table of this name is the result");
+    return;
+  }
   std::optional<Feltetel> f = Feltetel::fordit(feltetel_forditas(feltetel.szoveg()), *t);
   if (!f) {
     k.sor.Hibas(eredmeny, Nev::osszetett({uzenetek().hibas_feltetel, feltetel}));
@@ -376,11 +385,13 @@ void kivalaszt(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const 
       ((potolni_kell(*t) && fejlec.attributumok->size() < t->fejlec->size()) || !sorszamozhato(*t)))
     folytonossa(*t);
   if (!t->folytonos()) {
+    if (k.sor.fa != nullptr) lefutott(k, terv_leirasa(osszekapcsolas_terve(*t, *f), *t, *f));
     auto eredmenytabla = uj_tabla(std::move(fejlec));
     eredmenytabla->sorok = Kapcsolt{tenyezoi(*t), kivalasztott_kombinaciok(*t, *f)};
     felvesz_eredmeny(k, std::move(eredmenytabla), eredmeny);
     return;
   }
+  lefutott(k, "the condition is checked on every row");
   Listaepito epito(std::move(fejlec));
   soronkent(*t, [&](std::string_view sor) {
     if (f->elvegez(sor)) epito.sor(sor, t->oszlopszam());

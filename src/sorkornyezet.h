@@ -12,6 +12,7 @@
 #include "nev.h"
 #include "sorhalmaz.h"
 
+class Kifejezesfa;
 struct Tabla_rek;
 
 class Sorkornyezet {
@@ -28,6 +29,9 @@ class Sorkornyezet {
     auto it = hibak_.find(nev);
     return it == hibak_.end() ? nullptr : &it->second;
   }
+
+  // Where the line's reductions are recorded, when they are asked for.
+  Kifejezesfa* fa = nullptr;
 
   // The latest selection's condition and its form in result names: a deep
   // line selects with the same condition at every level.

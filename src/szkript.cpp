@@ -5,11 +5,13 @@
 #include <array>
 #include <memory>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "kifejezesfa.h"
 #include "kimenet.h"
 #include "megjelenites.h"
 #include "muveletek.h"
@@ -83,23 +85,28 @@ void blokk_vege(Tablak& tablak, Fuggo_blokk& blokk, const std::shared_ptr<const 
   blokk.vege(tablak, tulaj, szkript, fejlec);
 }
 
-// Evaluates one expression line and writes its result.
-void kifejezes(Tablak& tablak, std::string& sor, Kimenet& ki, const Eredmeny_figyelo& figyelo) {
+// Evaluates one expression line and writes its result; with `fa`, records
+// the line's reductions into it for the observer.
+void kifejezes(Tablak& tablak, std::string& sor, Kimenet& ki, const Eredmeny_figyelo& figyelo,
+               Kifejezesfa* fa) {
   Sorkornyezet kornyezet;
+  kornyezet.fa = fa;
   // elemez consumes its line; with an observer it gets a copy instead.
   const Nev nev =
       figyelo ? elemez(tablak, kornyezet, sor) : elemez(tablak, kornyezet, std::move(sor));
   const Sor_eredmenye eredmeny = sor_eredmenye(tablak, kornyezet, nev);
   if (figyelo) {
     ki.kiurit();  // the observer sees the stream where this result begins
-    figyelo(sor, eredmeny);
+    const std::size_t gyoker = fa != nullptr ? fa->gyoker(nev, tablak, kornyezet) : 0;
+    figyelo(sor, eredmeny, fa, gyoker);
   }
   eredmeny_kiir(eredmeny, ki);
 }
 
 }  // namespace
 
-std::size_t futtat(Szkript szkript, std::ostream& kimenet, const Eredmeny_figyelo& figyelo) {
+std::size_t futtat(Szkript szkript, std::ostream& kimenet, const Eredmeny_figyelo& figyelo,
+                   bool fat_rajzol) {
   const std::string_view szoveg = sorvegek_rendezese(szkript);
   Kimenet ki(kimenet);
   ki.ir(szoveg);
@@ -130,7 +137,9 @@ std::size_t futtat(Szkript szkript, std::ostream& kimenet, const Eredmeny_figyel
   for (std::string& sor : kifejezesek) {
     const std::size_t jel = tablak.Jelzo();
     try {
-      kifejezes(tablak, sor, ki, figyelo);
+      std::optional<Kifejezesfa> fa;
+      if (fat_rajzol) fa.emplace();
+      kifejezes(tablak, sor, ki, figyelo, fa ? &*fa : nullptr);
     } catch (const std::bad_alloc&) {
       // Unwinding has freed what the line held; its tables go too.
       tablak.Visszavon(jel);
@@ -163,6 +172,7 @@ Nev elemez(Tablak& tablak, Sorkornyezet& kornyezet, std::string sor) {
   while (p < sor.size()) {
     if (const Muvelet* m = kulcsszava(std::string_view(sor).substr(p))) {
       verem.Push(m->jel, true);
+      if (kornyezet.fa != nullptr) kornyezet.fa->muvelet_be();
       volt_kulcsszo = true;
       p += m->atlep();
     } else if (sor[p] == ')') {
@@ -175,10 +185,12 @@ Nev elemez(Tablak& tablak, Sorkornyezet& kornyezet, std::string sor) {
       const std::size_t vesszo = sor.find(',', p);
       if (vesszo == std::string::npos) break;  // nothing can follow this operand
       verem.Push(operandus(p, vesszo), false);
+      if (kornyezet.fa != nullptr) kornyezet.fa->szoveg_be();
       p = vesszo + 1;
     } else {
       const std::size_t vege = zaro_zarojel(sor, p);
       verem.Push(operandus(p, vege), false);
+      if (kornyezet.fa != nullptr) kornyezet.fa->szoveg_be();
       p = vege;
     }
   }
@@ -232,12 +244,15 @@ void vegrehajt(Tablak& tablak, Sorkornyezet& kornyezet, Verem& verem) {
   }
   Nev jel;
   verem.Pop(jel, op);
+  if (kornyezet.fa != nullptr) kornyezet.fa->levesz(operandusok.size());
   const Muvelet* m = op ? kulcsszava(jel.szoveg()) : nullptr;
   if (m == nullptr) return;
 
   auto [elso, masodik] = argumentumok(operandusok);
   Nev eredmeny;
   Muveleti_kornyezet k{tablak, kornyezet};
+  if (kornyezet.fa != nullptr) kornyezet.fa->operandusok(*m, elso, masodik, tablak, kornyezet);
   m->alkalmaz(k, elso, masodik, eredmeny);
+  if (kornyezet.fa != nullptr) kornyezet.fa->redukcio(*m, eredmeny, tablak, kornyezet);
   verem.Push(std::move(eredmeny), false);
 }

@@ -43,19 +43,25 @@ class Szkript {
   std::size_t meret_;
 };
 
+class Kifejezesfa;
+
 // Told about every expression line just before its result is written: the
-// line and its result.
-using Eredmeny_figyelo = std::function<void(std::string_view sor, const Sor_eredmenye& eredmeny)>;
+// line and its result, and when the run records them, the tree of the
+// line's reductions and its root node (else null and 0).
+using Eredmeny_figyelo = std::function<void(std::string_view sor, const Sor_eredmenye& eredmeny,
+                                            const Kifejezesfa* fa, std::size_t gyoker)>;
 
 // Runs a whole script held in memory, writing the output file's text to `ki`,
 // and gives the number of expression lines that ran out of memory. Such a
 // line's result is a message; the tables it built are released, and the
 // run goes on with the next line. Running out of memory while the script's
 // tables are built throws std::bad_alloc.
-std::size_t futtat(Szkript szkript, std::ostream& ki, const Eredmeny_figyelo& figyelo = {});
+// With `fat_rajzol`, every line's reductions are recorded for the observer.
+std::size_t futtat(Szkript szkript, std::ostream& ki, const Eredmeny_figyelo& figyelo = {},
+                   bool fat_rajzol = false);
 inline std::size_t futtat(std::string_view szkript, std::ostream& ki,
-                          const Eredmeny_figyelo& figyelo = {}) {
-  return futtat(Szkript(szkript), ki, figyelo);
+                          const Eredmeny_figyelo& figyelo = {}, bool fat_rajzol = false) {
+  return futtat(Szkript(szkript), ki, figyelo, fat_rajzol);
 }
 
 // Evaluates one expression line against the catalogue and returns the name

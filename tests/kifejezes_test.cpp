@@ -3,10 +3,13 @@
 // is composed of.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "kifejezesfa.h"
+#include "muveletek.h"
 #include "sorkornyezet.h"
 #include "szkript.h"
 #include "tablak.h"
@@ -90,6 +93,72 @@ TEST(Elemez, ResultNames) {
   for (const auto& [sor, nev] : esetek) {
     Sorkornyezet kornyezet;
     EXPECT_EQ(elemez(tablak, kornyezet, sor).szoveg(), nev) << sor;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A line's tree as text: each node as op:name, then [rows] or {message},
+// then its children in parentheses; walked with a stack of its own.
+std::string fa_szovege(const Kifejezesfa& fa, std::size_t gyoker) {
+  std::string ki;
+  std::vector<std::pair<std::size_t, std::size_t>> hatra = {{gyoker, 0}};  // node, next child
+  while (!hatra.empty()) {
+    auto& [cs, kovetkezo] = hatra.back();
+    const Fa_csomopont& n = fa.csomopontok()[cs];
+    if (kovetkezo == 0) {
+      ((ki += n.muvelet != nullptr ? n.muvelet->kulcsszo : "table") += ':') += n.nev.szoveg();
+      if (n.uzenet) ((ki += '{') += n.uzenet->szoveg()) += '}';
+      if (n.tabla != nullptr) ((ki += '[') += std::to_string(n.sorok)) += ']';
+      if (!n.terv.empty()) ((ki += '<') += n.terv) += '>';
+    }
+    if (kovetkezo == n.gyerekek.size()) {
+      if (!n.gyerekek.empty()) ki += ")";
+      hatra.pop_back();
+      continue;
+    }
+    ki += kovetkezo == 0 ? "(" : " ";
+    const std::size_t gyerek = n.gyerekek[kovetkezo++];
+    hatra.emplace_back(gyerek, 0);
+  }
+  return ki;
+}
+
+TEST(Kifejezesfa, EveryReductionWithItsOperandsAsTheyHappened) {
+  const std::string tablak = "A(x,y)\n1,'a'\n2,'b'\n\nB(x,y)\n2,'b'\n\n";
+  const std::pair<const char*, const char*> esetek[] = {
+      {"minus(project(A,x),project(B,x))",
+       "minus:kivonvetitAxvetitBx[1](project:vetitAx[2](table:A[2]) "
+       "project:vetitBx[1](table:B[1]))"},
+      {"select(product(A,B),EQ(x,'1'))",
+       "select:kivalasztasszorozABEQ[x,'1'][0]<factor 1, A(x,y): all rows; only those where "
+       "EQ(x,'1')\nfactor 2, B(x,y): all rows\neach combination made: the whole condition is "
+       "checked\n"
+       "rows with surplus commas in factor 1: their combinations are checked on the composed row "
+       "text\n>(product:szorozAB[2](table:A[2] table:B[1]))"},
+      {"union(A,X)",
+       "union:unioAX{Nincs ilyen t\xE1"
+       "bla: X}(table:A[2] table:X)"},
+      {"A", "table:A[2]"},
+      {"union(project(A,x)",
+       "table:union(project(A,x){Hib\xE1"
+       "s kifejez\xE9"
+       "s: union(project(A,x)}"
+       "(project:vetitAx[2](table:A[2]))"},
+      {"rename(A,C(p,q))", "rename:C[2](table:A[2])"},
+  };
+  for (const auto& [sor, vart] : esetek) {
+    std::ostringstream ki;
+    std::string kapott;
+    futtat(
+        tablak + sor + "\n", ki,
+        [&](std::string_view, const Sor_eredmenye&, const Kifejezesfa* fa, std::size_t gyoker) {
+          kapott = fa_szovege(*fa, gyoker);
+        },
+        true);
+    EXPECT_EQ(kapott, vart) << sor;
   }
 }
 
