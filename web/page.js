@@ -10,6 +10,9 @@
 // window.relalg.run(text) runs a script as the Run button does (text: a
 // string, or the script file's bytes as a Uint8Array) and gives a promise of
 // the output file's bytes as a Uint8Array; the editor is left as it is.
+// window.relalg.tree(text) gives a promise of every expression line's tree
+// of reductions, in script order: {line, root}, a node being {op, name,
+// rows, message, plan, children}.
 (() => {
   // Huge results are shown in part; the download always has everything.
   const SHOWN_ROWS_PER_TABLE = 1000;
@@ -70,13 +73,14 @@
       worker.onerror = (event) => failAll(event.message || 'a motor nem indult el');
     }
 
-    // Takes over `script` (its buffer is handed to the worker).
-    function run(script) {
+    // Takes over `script` (its buffer is handed to the worker); with
+    // `trees`, the reply holds the trees of the lines' reductions too.
+    function run(script, trees = false) {
       if (worker === null) start();
       const id = nextId++;
       return new Promise((resolve, reject) => {
         pending.set(id, {resolve, reject});
-        worker.postMessage({id, script}, [script.buffer]);
+        worker.postMessage({id, script, trees}, [script.buffer]);
       });
     }
 
@@ -165,15 +169,122 @@
     return {nodes, shownRows};
   }
 
+  // The trees of the lines' reductions, from the words and texts that the
+  // engine's entry writes (see relalg_web.cpp). A node keeps the first rows
+  // of its table, to show when it is clicked.
+  const OPERATORS = ['table', 'union', 'minus', 'product', 'project', 'select', 'rename'];
+  const NONE = 0xffffffff;
+
+  function readTrees({trees, texts}, results) {
+    let i = 0;
+    const word = () => trees[i++];
+    const text = () => {
+      const start = word();
+      const length = word();
+      return length === NONE ? null : cp1250.decode(texts.subarray(start, start + length));
+    };
+    function readNode() {
+      const op = OPERATORS[word()];
+      const name = text();
+      const low = word();
+      const high = word();
+      const rows = low === NONE && high === NONE ? null : high * 2 ** 32 + low;
+      const message = text();
+      const plan = text();
+      const children = Array.from({length: word()}, word);
+      const attributeCount = word();
+      let preview = null;
+      if (attributeCount !== NONE) {
+        const attributes = Array.from({length: attributeCount}, text);
+        const shownRows = word();
+        preview = {attributes, shownRows, rows: text()};
+      }
+      return {op, name, rows, message, plan, children, preview};
+    }
+    return results.map((result) => {
+      const nodes = Array.from({length: word()}, readNode);
+      for (const node of nodes) node.children = node.children.map((k) => nodes[k]);
+      return {line: cp1250.decode(result.line), root: nodes[0]};
+    });
+  }
+
+  // A node as window.relalg.tree gives it: without the rows the page keeps.
+  function publicNode(node) {
+    const {op, name, rows, message, plan} = node;
+    return {op, name, rows, message, plan, children: node.children.map(publicNode)};
+  }
+
+  // The table of a node, from the rows its tree kept.
+  function renderPreview(node) {
+    const view = make('div', 'node-view');
+    const title = make('div', 'node-name');
+    title.append(make('span', 'name', node.name),
+                 make('span', 'rows', node.rows === null ? '' : `${number(node.rows)} sor`));
+    view.append(title);
+    if (node.plan !== null) view.append(make('p', 'plan', node.plan));
+    if (node.message !== null) view.append(make('div', 'message', node.message));
+    if (node.preview === null) {
+      if (node.message === null) view.append(make('p', 'note', node.rows === null ? 'Ilyen nevű tábla nincs.' :
+                                                               'A sorai nem fértek a megjelenítésbe.'));
+      return view;
+    }
+    const table = make('table');
+    table.createTHead().append(tableRow('th', node.preview.attributes));
+    const body = table.createTBody();
+    const columns = Math.max(node.preview.attributes.length, 1);
+    const lines = node.preview.rows.split('\n');
+    for (let r = 0; r < node.preview.shownRows; ++r) body.append(tableRow('td', cellsOf(lines[r], columns)));
+    view.append(table);
+    if (node.preview.shownRows < node.rows) {
+      view.append(make('p', 'note', `Az első ${number(node.preview.shownRows)} sor látszik; ` +
+                                    `a táblában ${number(node.rows)} sor van.`));
+    }
+    return view;
+  }
+
+  // A line's tree: every node a button (operator, result name, rows); a
+  // click shows that node's table below the tree.
+  function renderTree(root) {
+    const tree = make('div', 'tree');
+    const view = make('div', 'node-views');
+    const list = make('ul');
+    const pending = [[root, list]];
+    while (pending.length > 0) {
+      const [node, parent] = pending.pop();
+      const item = make('li');
+      const button = make('button', `node${node.message !== null ? ' failed' : ''}`);
+      button.type = 'button';
+      button.dataset.op = node.op;
+      button.append(make('span', 'op', node.op), make('span', 'name', node.name));
+      if (node.rows !== null) button.append(make('span', 'rows', `${number(node.rows)} sor`));
+      if (node.message !== null) button.title = node.message;
+      button.addEventListener('click', () => {
+        const open = button.classList.toggle('open');
+        for (const other of tree.querySelectorAll('.node.open')) if (other !== button) other.classList.remove('open');
+        view.replaceChildren(...(open ? [renderPreview(node)] : []));
+      });
+      item.append(button);
+      parent.append(item);
+      if (node.children.length > 0) {
+        const children = make('ul');
+        item.append(children);
+        for (let k = node.children.length - 1; k >= 0; --k) pending.push([node.children[k], children]);
+      }
+    }
+    tree.append(list, view);
+    return tree;
+  }
+
   function renderMessage(output, {start, end}) {
     return make('div', 'message', cp1250.decode(output.subarray(start, end - 1)));
   }
 
   function showResults(reply) {
     const results = readResults(reply);
+    const trees = readTrees(reply, results);
     const fragment = document.createDocumentFragment();
     let rowBudget = SHOWN_ROWS_IN_ALL;
-    for (const result of results.slice(0, SHOWN_RESULTS)) {
+    results.slice(0, SHOWN_RESULTS).forEach((result, k) => {
       const block = make('section', 'result');
       block.append(make('div', 'line', cp1250.decode(result.line)));
       if (result.table === null) {
@@ -183,8 +294,9 @@
         block.append(...nodes);
         rowBudget -= shownRows;
       }
+      block.append(renderTree(trees[k].root));
       fragment.append(block);
-    }
+    });
     if (results.length > SHOWN_RESULTS) {
       const rest = results.length - SHOWN_RESULTS;
       fragment.append(make('p', 'note', `További ${number(rest)} kifejezés eredménye csak a kimenetben látszik.`));
@@ -222,7 +334,7 @@
     setState('running', 'Fut…');
     const started = performance.now();
     try {
-      const reply = await engine.run(script).finally(() => --pendingRuns);
+      const reply = await engine.run(script, true).finally(() => --pendingRuns);
       showOutput(reply.output);
       const expressions = showResults(reply);
       offerDownload(reply.output);
@@ -315,6 +427,11 @@
         return runAndShow(bytes, replaced);
       }
       return runAndShow(new Uint8Array(text), 0);
+    },
+    async tree(text) {
+      const bytes = typeof text === 'string' ? cp1250.encode(text).bytes : new Uint8Array(text);
+      const reply = await engine.run(bytes, true);
+      return readTrees(reply, readResults(reply)).map(({line, root}) => ({line, root: publicNode(root)}));
     },
   };
   setState('ready', 'Futtatásra kész.');

@@ -229,6 +229,36 @@ function renderingOf(results) {
       [r.name + r.attributes.join(','), ...r.rows.map((cells) => cells.join(','))].join('\n') + '\n')).join('');
 }
 
+async function treesOf(page, bytes) {
+  return within(WAIT_MS, 'window.relalg.tree',
+                page.evaluate((b) => window.relalg.tree(new Uint8Array(b)), Array.from(bytes)));
+}
+
+const ARITY = {union: 2, minus: 2, product: 2, project: 1, select: 1, rename: 1, table: 0};
+
+// The tree of every line agrees with what the page shows for it: the root's
+// name and rows are the table's, a message has no rows; on a line that is
+// well formed, every operator has as many children as it reads tables.
+function assertTreesAgree(trees, shown) {
+  assert.equal(trees.length, shown.length);
+  trees.forEach(({line, root}, k) => {
+    assert.equal(line, shown[k].line);
+    if (shown[k].message === undefined) {
+      assert.equal(root.name, shown[k].name, line);
+      assert.equal(root.rows, shown[k].rows.length, line);
+    } else {
+      assert.equal(root.rows, null, line);
+    }
+    const wellFormed = !(root.op === 'table' && root.message !== null) && !root.name.includes('\n');
+    const pending = wellFormed ? [root] : [];
+    while (pending.length > 0) {
+      const node = pending.pop();
+      assert.equal(node.children.length, ARITY[node.op], `${line}: ${node.op} ${node.name}`);
+      pending.push(...node.children);
+    }
+  });
+}
+
 function assertSameBytes(actual, expected) {
   if (actual.equals(expected)) return;
   assert.equal(windows1250.decode(actual), windows1250.decode(expected), 'output differs');
@@ -270,6 +300,7 @@ for (const [origin, pageUrl] of Object.entries(origins)) {
           assertSameBytes(await runEditor(page), expected);
         }
         assertSameBytes(await runBytes(page, script), expected);
+        assertTreesAgree(await treesOf(page, script), await shownResults(page));
       });
     }
 
@@ -284,6 +315,38 @@ for (const [origin, pageUrl] of Object.entries(origins)) {
         {line: 'project(R,c)', message: 'Nincs ilyen attribútum: c'},
         {line: 'union(R,X)', message: 'Nincs ilyen tábla: X'},
       ]);
+    });
+
+    test('a line shows its tree of sub-results, and a click on a node shows that node\'s table',
+         {timeout: TEST_MS}, async () => {
+      const script = "A(x,y)\n1,'a'\n2,'b'\n\nB(x,y)\n2,'b'\n\nC(z)\n2\n\n" +
+                     'minus(project(A,x),project(B,x))\nselect(product(A,C),EQ(x,z))';
+      assert.ok(await typeScript(page, script));
+      await runEditor(page);
+      const nodes = await page.$$eval('.result .tree', (trees) => trees.map((tree) => Array.from(
+          tree.querySelectorAll('.node'), (n) => [n.dataset.op, n.querySelector('.name').textContent])));
+      assert.deepEqual(nodes, [
+        [['minus', 'kivonvetitAxvetitBx'], ['project', 'vetitAx'], ['table', 'A'], ['project', 'vetitBx'],
+         ['table', 'B']],
+        [['select', 'kivalasztasszorozACEQ[x,z]'], ['product', 'szorozAC'], ['table', 'A'], ['table', 'C']],
+      ]);
+      const nodeView = async (line, k) => {
+        await page.evaluate((l, n) => document.querySelectorAll('.result')[l].querySelectorAll('.tree .node')[n].click(),
+                            line, k);
+        return page.evaluate((l) => {
+          const view = document.querySelectorAll('.result')[l].querySelector('.node-view');
+          return {
+            name: view.querySelector('.node-name .name').textContent,
+            plan: view.querySelector('.plan')?.textContent ?? null,
+            rows: Array.from(view.querySelectorAll('tbody tr'), (row) => Array.from(row.cells, (c) => c.textContent)),
+          };
+        }, line);
+      };
+      assert.deepEqual(await nodeView(0, 1), {name: 'vetitAx', plan: null, rows: [['1'], ['2']]});
+      assert.deepEqual(await nodeView(0, 4), {name: 'B', plan: null, rows: [['2', "'b'"]]});
+      const selection = await nodeView(1, 0);
+      assert.deepEqual(selection.rows, [['2', "'b'", '2']]);
+      assert.match(selection.plan, /looked up by hash on z = x/);
     });
 
     test('accented letters reach the engine as Windows-1250, and others as "?"', {timeout: TEST_MS}, async () => {
@@ -343,6 +406,8 @@ test('the example runs with Ctrl+Enter', {timeout: TEST_MS}, async () => {
   assert.equal(results.length, 5);
   assert.deepEqual(results[0].rows, [["'Anna'", '2'], ["'Cili'", '1']]);
   assert.ok((await page.$eval('#output', (o) => o.textContent)).startsWith(example));
+  // The screenshot shows the first line's tree with its first sub-result open.
+  await page.evaluate(() => document.querySelectorAll('.result .tree .node')[1].click());
   fs.mkdirSync(path.dirname(screenshot), {recursive: true});
   await page.screenshot({path: screenshot});
   assert.deepEqual(page.failures, []);
