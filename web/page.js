@@ -24,7 +24,7 @@
   const SHOWN_FILE_BYTES = 64 * 1024;
 
   const element = (id) => document.getElementById(id);
-  const scriptBox = element('script');
+  const shareButton = element('share');
   const runButton = element('run');
   const downloadLink = element('download');
   const statusLine = element('status');
@@ -281,7 +281,7 @@
 
   function showResults(reply) {
     const results = readResults(reply);
-    const trees = readTrees(reply, results);
+    const trees = reply.trees.length > 0 ? readTrees(reply, results) : null;
     const fragment = document.createDocumentFragment();
     let rowBudget = SHOWN_ROWS_IN_ALL;
     results.slice(0, SHOWN_RESULTS).forEach((result, k) => {
@@ -294,7 +294,7 @@
         block.append(...nodes);
         rowBudget -= shownRows;
       }
-      block.append(renderTree(trees[k].root));
+      if (trees !== null) block.append(renderTree(trees[k].root));
       fragment.append(block);
     });
     if (results.length > SHOWN_RESULTS) {
@@ -328,15 +328,17 @@
     runButton.disabled = pendingRuns > 0;
   }
 
-  // Runs a script's bytes, shows the results and gives the output's bytes.
-  async function runAndShow(script, replaced) {
+  // Runs a script's bytes, shows the results (with the lines' trees when
+  // `trees`) and gives the output's bytes.
+  async function runAndShow(script, replaced, trees) {
     ++pendingRuns;
     setState('running', 'Fut…');
     const started = performance.now();
     try {
-      const reply = await engine.run(script, true).finally(() => --pendingRuns);
+      const reply = await engine.run(script, trees).finally(() => --pendingRuns);
       showOutput(reply.output);
       const expressions = showResults(reply);
+      lastRun = {script, reply};
       offerDownload(reply.output);
       const seconds = (performance.now() - started) / 1000;
       let text = `Kész: ${number(expressions)} kifejezés, ${seconds.toFixed(2).replace('.', ',')} s.`;
@@ -354,20 +356,64 @@
     }
   }
 
+  // The script's editor; Ctrl+Enter in it runs the script.
+  const editor = relalgSzerkeszto.letrehoz(element('script'), {futtat: () => runEditor(), cimke: 'Szkript'});
+
+  // The text of a UTF-8 byte-order mark, decoded as Windows-1250.
+  const BYTE_ORDER_MARK = '\u010F\u00BB\u017C';
+
+  // The numbers (from 1) of the script's expression lines, found as the
+  // program reads a script: a carriage return before a line feed and a
+  // byte-order mark at the start do not count, a line that starts with a
+  // digit or "'" is a data row, an empty line ends a block, and the last
+  // other line before a block's first data row is its header.
+  function expressionLineNumbers(text) {
+    const lines = (text.startsWith(BYTE_ORDER_MARK) ? text.slice(BYTE_ORDER_MARK.length) : text).split('\n');
+    for (let k = 0; k + 1 < lines.length; ++k) lines[k] = lines[k].replace(/\r$/, '');
+    const expressions = [];
+    let blockRows = 0;
+    const endBlock = () => {
+      if (blockRows > 0) expressions.pop();
+      blockRows = 0;
+    };
+    lines.forEach((line, k) => {
+      if (line === '') endBlock();
+      else if (/^['0-9]/.test(line)) ++blockRows;
+      else expressions.push(k + 1);
+    });
+    endBlock();
+    return expressions;
+  }
+
+  // Marks the editor's lines whose result is a message, with the message.
+  function markFailures({reply}, text) {
+    const lineNumbers = expressionLineNumbers(text);
+    const markers = [];
+    readResults(reply).forEach((result, k) => {
+      if (result.table !== null || k >= lineNumbers.length) return;
+      const message = cp1250.decode(reply.output.subarray(result.start, result.end - 1));
+      markers.push({sor: lineNumbers[k], uzenet: message, fajta: 'hiba'});
+    });
+    editor.jelolesek(markers);
+  }
+
+  // The last run: its script's bytes and the engine's reply.
+  let lastRun = null;
+
   // The script file that runs instead of the editor's text, or null.
   let openedFile = null;
 
   function edit(text) {
     openedFile = null;
     fileNote.hidden = true;
-    scriptBox.readOnly = false;
-    scriptBox.value = text;
+    editor.csakOlvashato(false);
+    editor.beallit(text);
   }
 
   function showFile(name, bytes) {
     openedFile = bytes;
-    scriptBox.value = cp1250.decode(bytes.subarray(0, SHOWN_FILE_BYTES));
-    scriptBox.readOnly = true;
+    editor.beallit(cp1250.decode(bytes.subarray(0, SHOWN_FILE_BYTES)));
+    editor.csakOlvashato(true);
     const shown = bytes.length > SHOWN_FILE_BYTES ? 'az eleje látszik, ' : '';
     fileNote.firstChild.textContent =
         `${name} (${number(bytes.length)} bájt) fut, bájtra pontosan úgy, ahogy a parancssori program olvassa; ` +
@@ -375,22 +421,52 @@
     fileNote.hidden = false;
   }
 
-  // The editor takes a small file whose text it holds exactly, carriage
-  // returns before line feeds aside: the engine drops those in any case.
+  // The editor takes a small file whose bytes its text gives back exactly;
+  // any other file runs from its bytes and is only shown.
   async function openFile(file) {
     const bytes = new Uint8Array(await file.arrayBuffer());
     if (bytes.length <= EDITED_BYTES) {
       const text = cp1250.decode(bytes);
-      edit(text);
-      if (scriptBox.value === text.replaceAll('\r\n', '\n')) return;
+      const again = cp1250.encode(text).bytes;
+      if (again.length === bytes.length && again.every((b, i) => b === bytes[i])) return edit(text);
     }
     showFile(file.name, bytes);
   }
 
   function runEditor() {
     if (runButton.disabled) return;
-    const {bytes, replaced} = openedFile ? {bytes: openedFile.slice(), replaced: 0} : cp1250.encode(scriptBox.value);
-    runAndShow(bytes, replaced).catch(() => {});  // the status line tells
+    const text = editor.szoveg();
+    const {bytes, replaced} = openedFile ? {bytes: openedFile.slice(), replaced: 0} : cp1250.encode(text);
+    runAndShow(bytes, replaced, true)
+        .then(() => {
+          if (openedFile === null && editor.szoveg() === text) markFailures(lastRun, text);
+        })
+        .catch(() => {});  // the status line tells
+  }
+
+  // Puts the editor's script into the page's address, for a link to share.
+  async function share() {
+    try {
+      const link = await relalgMegosztas.link(editor.szoveg(), location.href);
+      history.replaceState(null, '', link);
+      statusLine.textContent = 'A szkript a lap címében van: a cím linkként megosztható.';
+    } catch (error) {
+      statusLine.textContent = error.message;
+    }
+  }
+
+  // A shared script from the page's address goes into the editor; it runs
+  // only when the user runs it.
+  async function loadShared() {
+    try {
+      const text = await relalgMegosztas.beolvas(location.hash);
+      if (text === null) return false;
+      edit(text);
+      return true;
+    } catch (error) {
+      statusLine.textContent = error.message;
+      return false;
+    }
   }
 
   function bytesOfHex(hex) {
@@ -405,7 +481,6 @@
 
   relalgPeldak.forEach(({name}, k) => exampleList.append(new Option(name, k)));
   exampleList.addEventListener('change', () => loadExample(exampleList.value));
-  if (relalgPeldak.length > 0) loadExample(0);
 
   fileInput.addEventListener('change', () => {
     if (fileInput.files.length > 0) openFile(fileInput.files[0]);
@@ -413,26 +488,28 @@
   });
   editButton.addEventListener('click', () => edit(cp1250.decode(openedFile)));
   runButton.addEventListener('click', runEditor);
-  scriptBox.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
-      event.preventDefault();
-      runEditor();
-    }
-  });
+  shareButton.addEventListener('click', share);
 
   window.relalg = {
     run(text) {
       if (typeof text === 'string') {
         const {bytes, replaced} = cp1250.encode(text);
-        return runAndShow(bytes, replaced);
+        return runAndShow(bytes, replaced, false);
       }
-      return runAndShow(new Uint8Array(text), 0);
+      return runAndShow(new Uint8Array(text), 0, false);
     },
     async tree(text) {
       const bytes = typeof text === 'string' ? cp1250.encode(text).bytes : new Uint8Array(text);
       const reply = await engine.run(bytes, true);
+      document.body.dataset.engineMs = reply.ms.toFixed(1);
       return readTrees(reply, readResults(reply)).map(({line, root}) => ({line, root: publicNode(root)}));
     },
+    editor,
   };
-  setState('ready', 'Futtatásra kész.');
+  loadShared().then((shared) => {
+    if (!shared && relalgPeldak.length > 0) loadExample(0);
+    const note = statusLine.textContent;
+    setState('ready', shared ? 'Megosztott szkript: a Futtatás gombbal fut.' : 'Futtatásra kész.');
+    if (note !== 'A motor töltődik…') statusLine.textContent = `${note} ${statusLine.textContent}`;
+  });
 })();

@@ -149,16 +149,17 @@ async function openPage(url) {
 }
 
 // Puts the text into the editor, leaving an opened file first; false when
-// the editor does not hold it exactly (a textarea turns every carriage
-// return into a line feed).
+// the editor does not hold it exactly.
 function typeScript(page, text) {
   return page.evaluate((t) => {
     if (!document.getElementById('file-note').hidden) document.getElementById('edit').click();
-    const box = document.getElementById('script');
-    box.value = t;
-    return box.value === t;
+    window.relalg.editor.beallit(t);
+    return window.relalg.editor.szoveg() === t;
   }, text);
 }
+
+const editorText = (page) => page.evaluate(() => window.relalg.editor.szoveg());
+const editorReadOnly = (page) => page.evaluate(() => document.querySelector('#script .relalg-csak-olvashato') !== null);
 
 async function waitForRun(page, startRun) {
   const runs = await page.$eval('body', (body) => Number(body.dataset.runs));
@@ -196,7 +197,7 @@ async function openFile(page, file) {
   await input.uploadFile(file);
   await waitInPage(page, `the page to open ${path.basename(file)}`,
                    () => !document.getElementById('file-note').hidden);
-  assert.equal(await page.$eval('#script', (box) => box.readOnly), true);
+  assert.equal(await editorReadOnly(page), true);
 }
 
 async function runBytes(page, bytes) {
@@ -259,6 +260,13 @@ function assertTreesAgree(trees, shown) {
   });
 }
 
+// A script's echo in the output: without a byte-order mark at the start
+// (its bytes decoded as Windows-1250) and without the carriage returns
+// that stand before line feeds.
+function echoOf(text) {
+  return text.replace(/^\u010F\u00BB\u017C/, '').replaceAll('\r\n', '\n');
+}
+
 function assertSameBytes(actual, expected) {
   if (actual.equals(expected)) return;
   assert.equal(windows1250.decode(actual), windows1250.decode(expected), 'output differs');
@@ -293,7 +301,7 @@ for (const [origin, pageUrl] of Object.entries(origins)) {
         const text = windows1250.decode(script);
         if (await typeScript(page, text)) {
           assertSameBytes(await runEditor(page), expected);
-          assert.equal(text + '\n' + renderingOf(await shownResults(page)), windows1250.decode(expected));
+          assert.equal(echoOf(text) + '\n' + renderingOf(await shownResults(page)), windows1250.decode(expected));
         } else {
           t.diagnostic('the editor cannot hold this script: opened as a file');
           await openFile(page, scriptFile);
@@ -379,24 +387,82 @@ for (const [origin, pageUrl] of Object.entries(origins)) {
       assert.equal(await page.$eval('#output-note', (n) => n.hidden), false);
     });
 
-    test('an opened file whose line ends the editor would change becomes editable on request', {timeout: TEST_MS},
-         async () => {
+    test('an opened file with carriage returns goes into the editor exactly, and runs as its bytes',
+         {timeout: TEST_MS}, async () => {
+      const script = "R(a)\r1\r\n'x'\n\nR";
       const scriptFile = path.join(work, 'kocsivissza.txt');
-      fs.writeFileSync(scriptFile, "R(a)\r1\r\n'x'\n\nR");
-      await openFile(page, scriptFile);
-      await page.click('#edit');
-      assert.equal(await page.$eval('#script', (box) => box.readOnly), false);
-      assert.equal(await page.$eval('#script', (box) => box.value), "R(a)\n1\n'x'\n\nR");
-      assert.equal(await page.$eval('#file-note', (note) => note.hidden), true);
+      fs.writeFileSync(scriptFile, script);
+      await (await page.$('#file')).uploadFile(scriptFile);
+      await waitInPage(page, 'the editor to hold the opened file',
+                       (t) => window.relalg.editor.szoveg() === t, script);
+      assert.equal(await editorReadOnly(page), false);
+      assertSameBytes(await runEditor(page), await runBytes(page, Buffer.from(script, 'latin1')));
+    });
+
+    test('a line whose result is a message is marked in the editor, with the message', {timeout: TEST_MS},
+         async () => {
+      assert.ok(await typeScript(page, "R(a,b)\n1,2\n\nR\nproject(R,c)\n\nunion(R,X)\nR"));
+      await runEditor(page);
+      const markers = await page.$$eval('#script .relalg-jeloles', (ms) => ms.map((m) => [m.dataset.sor, m.title]));
+      assert.deepEqual(markers, [['5', 'Nincs ilyen attribútum: c'], ['7', 'Nincs ilyen tábla: X']]);
     });
   });
 }
 
+describe('a script shared by link', () => {
+  let page;
+  before(async () => {
+    page = await openPage(httpRoot);
+  }, {timeout: TEST_MS});
+  after(async () => {
+    await page.close();
+  }, {timeout: TEST_MS});
+
+  async function linkTo(script) {
+    return within(WAIT_MS, 'the share link', page.evaluate((s) => relalgMegosztas.link(s, location.href), script));
+  }
+
+  test('round-trips a script with accented letters, and does not run it', {timeout: TEST_MS}, async () => {
+    const script = "Diák(név)\n'Ödön'\n'Éva'\n\nproject(Diák,név)";
+    assert.ok(await typeScript(page, script));
+    await page.click('#share');
+    await waitInPage(page, 'the link in the address', () => location.hash.startsWith('#s='));
+    const shared = await openPage(await page.evaluate(() => location.href));
+    assert.equal(await editorText(shared), script);
+    assert.equal(await shared.$eval('body', (body) => body.dataset.runs), '0');
+    await shared.close();
+  });
+
+  test('shows markup from a link as text and runs nothing', {timeout: TEST_MS}, async () => {
+    const markup = '<img/src=x/onerror=window.megtortent=1>';
+    const script = `T${markup}(a)\n'${markup}'\n\nselect(T${markup},EQ(a,'${markup}'))`;
+    const shared = await openPage(await linkTo(script));
+    assert.equal(await editorText(shared), script);
+    assert.equal(await shared.$eval('body', (body) => body.dataset.runs), '0');
+    await runEditor(shared);
+    const results = await shownResults(shared);
+    assert.equal(results[0].name, `kivalasztasT${markup}EQ[a,'${markup}']`);
+    assert.deepEqual(results[0].rows, [[`'${markup}'`]]);
+    assert.equal(await shared.evaluate(() => document.querySelectorAll('img').length + (window.megtortent ?? 0)), 0);
+    await shared.close();
+  });
+
+  test('a malformed or oversized link gives a message, not a broken page', {timeout: TEST_MS}, async () => {
+    for (const fragment of ['#s=@@@', '#s=AAAA']) {
+      const broken = await openPage(`${httpRoot}${fragment}`);
+      assert.match(await broken.$eval('#status', (s) => s.textContent), /link hibás/i);
+      await broken.close();
+    }
+    await assert.rejects(linkTo('x'.repeat(100) + Array.from({length: 40000}, (_, k) => k * 7919 % 10007).join(',')),
+                         /túl hosszú/);
+  });
+});
+
 test('the example runs with Ctrl+Enter', {timeout: TEST_MS}, async () => {
   const page = await openPage(httpRoot);
   const example = windows1250.decode(fs.readFileSync(path.join(repo, 'examples', 'pelda.txt')));
-  assert.equal(await page.$eval('#script', (box) => box.value), example);
-  await page.focus('#script');
+  assert.equal(await editorText(page), example);
+  await page.click('#script .cm-content');
   await waitForRun(page, async () => {
     await page.keyboard.down('Control');
     await page.keyboard.press('Enter');
