@@ -409,6 +409,22 @@ for (const [origin, pageUrl] of Object.entries(origins)) {
   });
 }
 
+// A run that needs more than the engine's 4 GB fails with a message, and the
+// next run gets a fresh engine.
+test('a run that runs out of memory says so, and the next run works', {timeout: TEST_MS}, async () => {
+  const page = await openPage(httpRoot);
+  const rows = (name, n) => `${name}\n${Array.from({length: n}, (_, k) => k).join('\n')}\n\n`;
+  const script = rows('R(a)', 24000) + rows('S(b)', 24000) + 'select(product(R,S),NEQ(a,b))';
+  const failure = await within(TEST_MS, 'the run to run out of memory', page.evaluate(
+      (s) => window.relalg.run(s).then(() => null, (error) => error.message), script));
+  assert.notEqual(failure, null);
+  assert.equal(await page.$eval('body', (body) => body.dataset.state), 'error');
+  assert.match(await page.$eval('#status', (s) => s.textContent), /legfeljebb 4 GB/);
+  assertSameBytes(await runBytes(page, Buffer.from("A(x)\n1\n\nA")), Buffer.from("A(x)\n1\n\nA\nAx\n1\n"));
+  assert.equal(await page.$eval('body', (body) => body.dataset.state), 'done');
+  await page.close();
+});
+
 describe('a script shared by link', () => {
   let page;
   before(async () => {
