@@ -12,7 +12,8 @@
 // the output file's bytes as a Uint8Array; the editor is left as it is.
 // window.relalg.tree(text) gives a promise of every expression line's tree
 // of reductions, in script order: {line, root}, a node being {op, name,
-// rows, message, plan, children}.
+// rows, message, plan, children}. window.relalg.hints(text) gives a promise
+// of the hints for the script (tippek.js): {line, column, kind, text}.
 (() => {
   // Huge results are shown in part; the download always has everything.
   const SHOWN_ROWS_PER_TABLE = 1000;
@@ -385,15 +386,20 @@
     return expressions;
   }
 
-  // Marks the editor's lines whose result is a message, with the message.
-  function markFailures({reply}, text) {
+  // Marks the editor's lines whose result is a message, with the message,
+  // and the lines that a hint is about, with the hint.
+  function markLines({reply}, text) {
     const lineNumbers = expressionLineNumbers(text);
+    const results = readResults(reply);
     const markers = [];
-    readResults(reply).forEach((result, k) => {
+    results.forEach((result, k) => {
       if (result.table !== null || k >= lineNumbers.length) return;
       const message = cp1250.decode(reply.output.subarray(result.start, result.end - 1));
       markers.push({sor: lineNumbers[k], uzenet: message, fajta: 'hiba'});
     });
+    for (const {line, text: hint} of relalgTippek.keres(text, readTrees(reply, results).map(({root}) => ({root})))) {
+      markers.push({sor: line, uzenet: `Tipp: ${hint}`, fajta: 'tipp'});
+    }
     editor.jelolesek(markers);
   }
 
@@ -439,7 +445,7 @@
     const {bytes, replaced} = openedFile ? {bytes: openedFile.slice(), replaced: 0} : cp1250.encode(text);
     runAndShow(bytes, replaced, true)
         .then(() => {
-          if (openedFile === null && editor.szoveg() === text) markFailures(lastRun, text);
+          if (openedFile === null && editor.szoveg() === text) markLines(lastRun, text);
         })
         .catch(() => {});  // the status line tells
   }
@@ -503,6 +509,11 @@
       const reply = await engine.run(bytes, true);
       document.body.dataset.engineMs = reply.ms.toFixed(1);
       return readTrees(reply, readResults(reply)).map(({line, root}) => ({line, root: publicNode(root)}));
+    },
+    async hints(text) {
+      const script = typeof text === 'string' ? text : cp1250.decode(new Uint8Array(text));
+      const reply = await engine.run(cp1250.encode(script).bytes, true);
+      return relalgTippek.keres(script, readTrees(reply, readResults(reply)).map(({root}) => ({root})));
     },
     editor,
   };

@@ -425,6 +425,61 @@ test('a run that runs out of memory says so, and the next run works', {timeout: 
   await page.close();
 });
 
+// One script per kind of hint, and the kinds it must give: exactly those.
+const T = "T(a,b)\n1,'x'\n2,'y'\n\n";
+const HINTS = [
+  ['unknown-keyword', `${T}selec(T,EQ(a,1))\nSelect(T,EQ(a,1))`],
+  ['keyword-prefix-name', `${T}products(p)\n1\n\nT`],
+  ['unknown-attribute', `${T}select(T,EQ(c,1))\nselect(T,EQ(b,x))`],
+  ['ambiguous-attribute', `${T}select(product(T,T),EQ(a,a))`],
+  ['column-count', `${T}U(a)\n1\n\nunion(T,U)\nminus(U,T)`],
+  ['rename-column-count', `${T}rename(T,S(a,b,c))`],
+  ['rename-in-place', `${T}product(T,rename(T,S(c,d)))\nT`],
+  ['duplicate-table', `${T}T(c)\n3\n\nT`],
+  ['blank-in-cell', `${T}U(a,b)\n1, 'x'\n\nU`],
+  ['comma-in-name', `${T}select(T,EQ(a,1))\nproject(kivalasztasTEQ[a,1],b)`],
+  ['header-without-rows', `${T}E(x)\n\nT`],
+  ['quoted-number-order', `${T}select(T,LT(a,'5'))`],
+];
+
+describe('hints for the rules students trip over', () => {
+  let page;
+  before(async () => {
+    page = await openPage(httpRoot);
+  }, {timeout: TEST_MS});
+  after(async () => {
+    assert.deepEqual(page.failures, []);
+    await page.close();
+  }, {timeout: TEST_MS});
+
+  const hintsOf = (script) =>
+    within(WAIT_MS, 'window.relalg.hints', page.evaluate((s) => window.relalg.hints(s), script));
+
+  for (const [kind, script] of HINTS) {
+    test(`a script with the pitfall ${kind} gets that hint and no other`, {timeout: TEST_MS}, async () => {
+      const hints = await hintsOf(script);
+      assert.ok(hints.length > 0, 'no hint');
+      assert.deepEqual([...new Set(hints.map((h) => h.kind))], [kind], JSON.stringify(hints));
+      for (const h of hints) assert.ok(h.line >= 1 && h.column >= 1 && h.text.length > 20, JSON.stringify(h));
+    });
+  }
+
+  test('clean scripts get no hint', {timeout: TEST_MS}, async () => {
+    const example = windows1250.decode(fs.readFileSync(path.join(repo, 'examples', 'pelda.txt')));
+    assert.deepEqual(await hintsOf(example), []);
+    assert.deepEqual(await hintsOf(`${T}select(T,AND(EQ(a,1),NOT(LT(b,'x'))))\nrename(project(T,a,b),S(c,d))\nS`), []);
+  });
+
+  test('a hint shows on its line in the editor after a run', {timeout: TEST_MS}, async () => {
+    assert.ok(await typeScript(page, `${T}select(T,EQ(c,1))`));
+    await runEditor(page);
+    const markers = await page.$$eval('#script .relalg-jeloles-tipp', (ms) => ms.map((m) => [m.dataset.sor, m.title]));
+    assert.equal(markers.length, 1);
+    assert.equal(markers[0][0], '5');
+    assert.match(markers[0][1], /^Tipp: „c” sem attribútum/);
+  });
+});
+
 describe('a script shared by link', () => {
   let page;
   before(async () => {
