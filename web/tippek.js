@@ -44,7 +44,7 @@ const relalgTippek = (() => {
       const open = header.text.indexOf('(');
       header.name = (open < 0 ? header.text : header.text.slice(0, open)).replaceAll(' ', '');
     }
-    return {headers, rows, expressions};
+    return {lines, headers, rows, expressions};
   }
 
   function hint(line, column, kind, text) {
@@ -85,12 +85,16 @@ const relalgTippek = (() => {
 
   // Words followed by "(" where the program expects a keyword: a misspelt
   // or capitalised keyword, or a header line that got no rows.
-  function keywordHints(expressions) {
+  function keywordHints(expressions, lines) {
     const hints = [];
     for (const {number, text: written} of expressions) {
       // Literals may hold parentheses: they are blanked out first.
       const text = written.replace(/'[^']*'?/g, (literal) => ' '.repeat(literal.length));
-      if (/^[^()]*\([^()]*\)\s*$/.test(text) && !KEYWORDS.some((k) => text.includes(k.slice(0, 4)))) {
+      // A header that got no rows: a header's shape, followed by the end of
+      // its block (or by rows that went to a later header).
+      const next = lines[number] ?? '';
+      if (/^[^()]*[^()\s][^()]*\([^()]*\)\s*$/.test(text) && (next === '' || /^['0-9]/.test(next)) &&
+          !KEYWORDS.some((k) => text.includes(k.slice(0, 4)))) {
         hints.push(hint(number, 1, 'header-without-rows',
                         'Ez fejlécnek látszik, de nincs alatta adatsor, így kifejezésként fut (bajvan); ' +
                         'adj meg legalább egy sort, és zárd le a blokkot üres sorral.'));
@@ -107,7 +111,8 @@ const relalgTippek = (() => {
           const word = m[1];
           const around = calls[calls.length - 1];
           const renameTarget = around !== undefined && around[0] === 'rename' && around[1] === 1;
-          const condition = CONDITIONS.has(word) && calls.some(([w]) => w === 'select');
+          // A condition's keywords stand inside a selection, however it is spelt.
+          const condition = CONDITIONS.has(word) && calls.some(([w]) => w.toLowerCase().startsWith('sele'));
           if (!KEYWORDS.includes(word) && !renameTarget && !condition) {
             hints.push(hint(number, m.index + 1, 'unknown-keyword',
                             `„${word}” nem kulcsszó: a műveletek union, minus, product, project, select és ` +
@@ -222,11 +227,11 @@ const relalgTippek = (() => {
   }
 
   function keres(text, trees) {
-    const {headers, rows, expressions} = readScript(text);
+    const {lines, headers, rows, expressions} = readScript(text);
     const nodes = nodesOf(trees, expressions);
     // The nodes in evaluation order: a line's operands before its operators.
     const inOrder = nodes.slice().sort((x, y) => x.line.number - y.line.number || y.order - x.order);
-    const hints = [...tableNameHints(headers), ...blankCellHints(rows), ...keywordHints(expressions),
+    const hints = [...tableNameHints(headers), ...blankCellHints(rows), ...keywordHints(expressions, lines),
                    ...commaNameHints(inOrder)];
     inOrder.forEach((entry, k) => {
       if (entry.node.op === 'select') hints.push(...conditionHints(entry));
