@@ -51,6 +51,11 @@ class Tablaepito {
   // szoveg(), then sor_vege() called.
   std::string& szoveg() { return szoveg_; }
   void sor_vege();
+  // The same for a row known to hold the commas its columns need.
+  void teljes_sor_vege() {
+    szoveg_.push_back('\n');
+    ++sorok_;
+  }
   void foglal(std::size_t bajtok) { szoveg_.reserve(szoveg_.size() + bajtok); }
   std::unique_ptr<Tabla_rek> kesz();
   int oszlopszam() const { return tabla_->oszlopszam(); }

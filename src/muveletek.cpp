@@ -301,13 +301,19 @@ void vetit(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const Nev&
   // Only the cells up to the last listed column need cutting.
   const int vagas = std::min(
       t->oszlopszam(), static_cast<int>(*std::max_element(oszlopok.begin(), oszlopok.end())) + 2);
+  // A row of one cell per listed name holds the commas of as many columns.
+  const bool teljes = static_cast<std::size_t>(epito.oszlopszam()) <= oszlopok.size();
   std::vector<std::string_view> cellak;
   sorszovegenkent(*t, [&](std::string_view sor) {
     sor_cellai(sor, vagas, cellak);
-    epito.szoveg() += cellak[oszlopok[0]];
+    std::string& szoveg = epito.szoveg();
+    szoveg += cellak[oszlopok[0]];
     for (std::size_t i = 1; i < oszlopok.size(); ++i)
-      (epito.szoveg() += ',') += cellak[oszlopok[i]];
-    epito.sor_vege();
+      (szoveg += ',') += cellak[oszlopok[i]];
+    if (teljes)
+      epito.teljes_sor_vege();
+    else
+      epito.sor_vege();
   });
   felvesz_eredmeny(k, epito.kesz(), eredmeny);
 }
