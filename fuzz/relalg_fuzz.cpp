@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "kifejezesfa.h"
 #include "szkript.h"
 
 namespace {
@@ -51,6 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
        i = visszhang.find("\r\n", i))
     visszhang.erase(i, 1);
   if (!std::string_view(ki.str()).starts_with(visszhang + "\n")) std::abort();
+  // Recording every line's tree changes no byte, and each tree's root bears
+  // the name the line delivered.
+  std::ostringstream fakkal;
+  futtat(
+      szkript, fakkal,
+      [](std::string_view, const Sor_eredmenye& eredmeny, const Kifejezesfa* fa,
+         std::size_t gyoker) {
+        if (fa == nullptr || !(fa->csomopontok().at(gyoker).nev == eredmeny.nev)) std::abort();
+      },
+      true);
+  if (fakkal.str() != ki.str()) std::abort();
   return 0;
 }
 
