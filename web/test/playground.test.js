@@ -24,31 +24,15 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
-const puppeteer = require('puppeteer-core');
+const {WAIT_MS, START_MS, TEST_MS, within, launchChromium} = require('../bongeszo.js');
 
 const repo = path.resolve(__dirname, '..', '..');
 const playground = process.env.RELALG_PLAYGROUND || path.join(repo, 'build-web', 'playground');
 const screenshot = process.env.RELALG_SCREENSHOT || path.join(repo, 'build-web', 'screenshot.png');
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const goldenDir = path.join(repo, 'tests', 'golden');
 const goldenCases = fs.readdirSync(goldenDir).filter((f) => f.endsWith('.in')).map((f) => f.slice(0, -3)).sort();
 
 const windows1250 = new TextDecoder('windows-1250');
-
-// Time limits: of one wait in the page, of starting the browser and the
-// server, and of one test as a whole.
-const WAIT_MS = 30_000;
-const START_MS = 60_000;
-const TEST_MS = 120_000;
-
-// `promise`, or a failure that names what was awaited once `ms` have passed.
-function within(ms, what, promise) {
-  let timer;
-  const timeout = new Promise((_, reject) => {
-    timer = setTimeout(() => reject(new Error(`gave up after ${ms / 1000} s waiting for ${what}`)), ms);
-  });
-  return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
-}
 
 // Waits until `predicate(arg)` holds in the page.
 function waitInPage(page, what, predicate, arg) {
@@ -118,14 +102,7 @@ class Downloads {
 before(async () => {
   assert.ok(fs.existsSync(path.join(playground, 'index.html')), `no page built in ${playground}`);
   httpRoot = await within(START_MS, 'python3 -m http.server to listen', startServer());
-  browser = await puppeteer.launch({
-    timeout: START_MS,
-    executablePath: chromium,
-    headless: true,
-    userDataDir: fs.mkdtempSync(path.join(work, 'profile-')),
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchChromium(work);
   downloads = new Downloads(await browser.target().createCDPSession());
   await downloads.allow();
 }, {timeout: START_MS});

@@ -18,26 +18,10 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
-const puppeteer = require('puppeteer-core');
+const {WAIT_MS, START_MS, TEST_MS, within, launchChromium} = require('../bongeszo.js');
 
 const repo = path.resolve(__dirname, '..', '..');
 const playground = process.env.RELALG_PLAYGROUND || path.join(repo, 'build-web', 'playground');
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
-
-// Time limits: of one wait in the page, of starting the browser, and of one
-// test as a whole.
-const WAIT_MS = 30_000;
-const START_MS = 60_000;
-const TEST_MS = 120_000;
-
-// `promise`, or a failure that names what was awaited once `ms` have passed.
-function within(ms, what, promise) {
-  let timer;
-  const timeout = new Promise((_, reject) => {
-    timer = setTimeout(() => reject(new Error(`gave up after ${ms / 1000} s waiting for ${what}`)), ms);
-  });
-  return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
-}
 
 // Runs `fn(arg)` in the page.
 function inPage(page, what, fn, arg) {
@@ -86,14 +70,7 @@ before(async () => {
   }
   const pageFile = path.join(work, 'proba.html');
   fs.writeFileSync(pageFile, TEST_PAGE);
-  browser = await puppeteer.launch({
-    timeout: START_MS,
-    executablePath: chromium,
-    headless: true,
-    userDataDir: fs.mkdtempSync(path.join(work, 'profile-')),
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchChromium(work);
   page = await browser.newPage();
   page.on('pageerror', (error) => pageErrors.push(error.message));
   page.setDefaultTimeout(WAIT_MS);

@@ -1,0 +1,38 @@
+// bongeszo.js — what the browser tests share: their time limits, a wait
+// that names what it waited for when it gives up, and Debian's Chromium
+// started headless the way this machine allows (no sandbox as root, no
+// background connections to the closed network).
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+// Time limits: of one wait in the page, of starting the browser (or a
+// server), and of one test as a whole.
+const WAIT_MS = 30_000;
+const START_MS = 60_000;
+const TEST_MS = 120_000;
+
+// `promise`, or a failure that names what was awaited once `ms` have passed.
+function within(ms, what, promise) {
+  let timer;
+  const timeout = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`gave up after ${ms / 1000} s waiting for ${what}`)), ms);
+  });
+  return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
+}
+
+// Chromium (CHROMIUM, else /usr/bin/chromium) with a fresh profile in `work`.
+function launchChromium(work) {
+  return puppeteer.launch({
+    timeout: START_MS,
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: fs.mkdtempSync(path.join(work, 'profile-')),
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+}
+
+module.exports = {WAIT_MS, START_MS, TEST_MS, within, launchChromium};
