@@ -151,10 +151,10 @@ void kombinaciokent(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, Teendo&
   szorzatkent(sorok, teendo);
 }
 
-// Calls teendo(row text) for every row of any table, in order. Row texts of
-// combinations are composed in a buffer that the next row reuses.
+// The row texts of a table that is not a projection, as sorszovegenkent
+// gives them.
 template <class Teendo>
-void sorszovegenkent(const Tabla_rek& tabla, Teendo&& teendo) {
+void sajat_sorszovegei(const Tabla_rek& tabla, Teendo&& teendo) {
   if (tabla.folytonos()) {
     soronkent(tabla, teendo);
     return;
@@ -170,6 +170,38 @@ void sorszovegenkent(const Tabla_rek& tabla, Teendo&& teendo) {
   kombinaciokent(tabla, sorok, [&](const auto* szamok) {
     (sor = szoveg.eleje(szamok)) += szoveg.utolso(szamok);
     sor.append(hianyzo_vesszok(sor, kell), ',');
+    return tovabb(teendo, std::string_view(sor));
+  });
+}
+
+// Calls teendo(cells) for every row of a projection, in order, with the
+// cells of its source row that it keeps, in its order.
+template <class Teendo>
+void vetitett_cellai(const Vetitett& v, Teendo&& teendo) {
+  std::vector<std::string_view> cellak, megtartott(v.oszlopok.size());
+  sajat_sorszovegei(*v.forras, [&](std::string_view sor) {
+    sor_cellai(sor, v.vagas, cellak);
+    for (std::size_t i = 0; i < v.oszlopok.size(); ++i)
+      megtartott[i] = cellak[v.oszlopok[i]];
+    return tovabb(teendo, static_cast<const std::vector<std::string_view>&>(megtartott));
+  });
+}
+
+// Calls teendo(row text) for every row of any table, in order. Row texts of
+// combinations and projections are composed in a buffer that the next row
+// reuses.
+template <class Teendo>
+void sorszovegenkent(const Tabla_rek& tabla, Teendo&& teendo) {
+  const Vetitett* v = std::get_if<Vetitett>(&tabla.sorok);
+  if (v == nullptr) {
+    sajat_sorszovegei(tabla, teendo);
+    return;
+  }
+  std::string sor;
+  vetitett_cellai(*v, [&](const std::vector<std::string_view>& cellak) {
+    sor = cellak[0];
+    for (std::size_t i = 1; i < cellak.size(); ++i)
+      (sor += ',') += cellak[i];
     return tovabb(teendo, std::string_view(sor));
   });
 }

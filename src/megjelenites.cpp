@@ -26,6 +26,18 @@ void szorzat_kiir(const Tenyezok_sorai& sorok, const std::vector<std::uint64_t>&
   });
 }
 
+// A projection's rows, its cells written as they are cut from its source.
+void vetitett_kiir(const Vetitett& v, Kimenet& ki) {
+  vetitett_cellai(v, [&](const std::vector<std::string_view>& cellak) {
+    ki.ir(cellak[0]);
+    for (std::size_t i = 1; i < cellak.size(); ++i) {
+      ki.ir(',');
+      ki.ir(cellak[i]);
+    }
+    ki.ir('\n');
+  });
+}
+
 // The rows of a contiguous table.
 void sorai_kiir(const Tabla_rek& tabla, Kimenet& ki) {
   if (const Tarolt* t = std::get_if<Tarolt>(&tabla.sorok)) {
@@ -99,6 +111,10 @@ void tabla_kiir(const Nev& nev, const Tabla_rek* tabla, Kimenet& ki) {
                    if (szurt.elotte != nullptr) sorai_kiir(*szurt.elotte, ki);
                    szorzat_kiir(sorok, szurt.kihagyott, ki);
                    if (szurt.utana != nullptr) sorai_kiir(*szurt.utana, ki);
+                 },
+                 [&](const Vetitett& v) {
+                   fejlec_kiir();
+                   vetitett_kiir(v, ki);
                  }},
       tabla->sorok);
 }

@@ -254,6 +254,7 @@ void kivon(const Muvelet& m, Muveleti_kornyezet& k, const Nev& a, const Nev& b, 
 void tenyezonek(Tabla_rek& tabla) {
   if (std::holds_alternative<Kapcsolt>(tabla.sorok) ||
       std::holds_alternative<Szurt_szorzat>(tabla.sorok) ||
+      std::holds_alternative<Vetitett>(tabla.sorok) ||
       (std::holds_alternative<Szorzat>(tabla.sorok) && potolni_kell(tabla)))
     folytonossa(tabla);
 }
@@ -278,7 +279,7 @@ void szoroz(const Muvelet& m, Muveleti_kornyezet& k, const Nev& a, const Nev& b,
 // that bears it. An empty list or name, or one that no column bears, fails.
 void vetit(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const Nev& lista_nev,
            Nev& eredmeny) {
-  const Tabla_rek* t = kezdes(k, m, tabla, lista_nev, eredmeny);
+  Tabla_rek* t = kezdes(k, m, tabla, lista_nev, eredmeny);
   if (t == nullptr) return;
 
   const std::string lista = lista_nev.szoveg();
@@ -294,26 +295,29 @@ void vetit(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const Nev&
   });
   if (!mind_megvan) return;
 
-  Tablaepito epito(fejlec_bontas(eredmeny, lista));
-  // Room for as much text as a stored source holds, so that the text is not
-  // moved as it grows; only what is written is ever touched.
-  if (const Tarolt* forras = std::get_if<Tarolt>(&t->sorok)) epito.foglal(forras->szoveg.size());
+  Fejlec fejlec = fejlec_bontas(eredmeny, lista);
   // Only the cells up to the last listed column need cutting.
   const int vagas = std::min(
       t->oszlopszam(), static_cast<int>(*std::max_element(oszlopok.begin(), oszlopok.end())) + 2);
-  // A row of one cell per listed name holds the commas of as many columns.
-  const bool teljes = static_cast<std::size_t>(epito.oszlopszam()) <= oszlopok.size();
+  // A row of one cell per listed name holds the commas of as many columns:
+  // then the result reads its rows from its source and stores none. A
+  // projection read from a projection would read its source's source, so
+  // the source is stored first.
+  if (fejlec.attributumok->size() <= oszlopok.size()) {
+    if (std::holds_alternative<Vetitett>(t->sorok)) folytonossa(*t);
+    auto eredmenytabla = uj_tabla(std::move(fejlec));
+    eredmenytabla->sorok = Vetitett{t, std::move(oszlopok), vagas};
+    felvesz_eredmeny(k, std::move(eredmenytabla), eredmeny);
+    return;
+  }
+  Tablaepito epito(std::move(fejlec));
   std::vector<std::string_view> cellak;
   sorszovegenkent(*t, [&](std::string_view sor) {
     sor_cellai(sor, vagas, cellak);
-    std::string& szoveg = epito.szoveg();
-    szoveg += cellak[oszlopok[0]];
+    epito.szoveg() += cellak[oszlopok[0]];
     for (std::size_t i = 1; i < oszlopok.size(); ++i)
-      (szoveg += ',') += cellak[oszlopok[i]];
-    if (teljes)
-      epito.teljes_sor_vege();
-    else
-      epito.sor_vege();
+      (epito.szoveg() += ',') += cellak[oszlopok[i]];
+    epito.sor_vege();
   });
   felvesz_eredmeny(k, epito.kesz(), eredmeny);
 }
@@ -383,8 +387,10 @@ void kivalaszt(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const 
   }
 
   Fejlec fejlec = fejlec_bontas(eredmeny, *t);
-  // Rows left out of a product are not combinations the join can walk.
-  if (std::holds_alternative<Szurt_szorzat>(t->sorok)) folytonossa(*t);
+  // Rows left out of a product, or read through a projection, are not
+  // combinations the join can walk.
+  if (std::holds_alternative<Szurt_szorzat>(t->sorok) || std::holds_alternative<Vetitett>(t->sorok))
+    folytonossa(*t);
   // A combination keeps the commas its table added only while the result
   // has at least as many columns; and its row numbers must fit.
   if (!t->folytonos() &&

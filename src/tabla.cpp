@@ -57,7 +57,8 @@ std::size_t Tabla_rek::sorok_szama() const {
       Fajtankent{[](const Tarolt& t) { return t.sorok; }, [](const Lista& l) { return l.osszes; },
                  [this](const Szorzat&) { return szorzat_sorai(tenyezoi(*this)); },
                  [](const Kapcsolt& k) { return k.kombinaciok.size(); },
-                 [](const Szurt_szorzat& sz) { return sz.osszes; }},
+                 [](const Szurt_szorzat& sz) { return sz.osszes; },
+                 [](const Vetitett& v) { return v.forras->sorok_szama(); }},
       sorok);
 }
 
@@ -65,7 +66,7 @@ bool Tabla_rek::folytonos() const {
   return std::visit(
       Fajtankent{[](const Tarolt&) { return true; }, [](const Lista&) { return true; },
                  [](const Szorzat&) { return false; }, [](const Kapcsolt&) { return false; },
-                 [](const Szurt_szorzat&) { return false; }},
+                 [](const Szurt_szorzat&) { return false; }, [](const Vetitett&) { return false; }},
       sorok);
 }
 

@@ -125,6 +125,17 @@ struct Szurt_szorzat {
   std::size_t osszes = 0;  // the rows
 };
 
+// A projection's rows, read from its source whenever they are read: for
+// every row of `forras` (a table of any kind but this one), the cells of the
+// columns `oszlopok` joined by ",". The source's row is cut into `vagas`
+// cells, enough to reach every listed column. A row so made holds the commas
+// the table's columns need.
+struct Vetitett {
+  const Tabla_rek* forras;
+  std::vector<std::size_t> oszlopok;
+  int vagas;
+};
+
 // A table's attribute names (row 0). The catalogue keeps one list of each
 // names it has met, which every table with those names shares.
 using Attributumok = std::shared_ptr<const std::vector<std::string>>;
@@ -132,7 +143,7 @@ using Attributumok = std::shared_ptr<const std::vector<std::string>>;
 struct Tabla_rek {
   Nev nev;
   Attributumok fejlec;
-  std::variant<Tarolt, Lista, Szorzat, Kapcsolt, Szurt_szorzat> sorok;
+  std::variant<Tarolt, Lista, Szorzat, Kapcsolt, Szurt_szorzat, Vetitett> sorok;
   std::size_t sorrend = 0;  // position in the catalogue: earlier tables win lookups
 
   int oszlopszam() const { return static_cast<int>(fejlec->size()); }

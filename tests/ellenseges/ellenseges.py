@@ -144,7 +144,7 @@ def korlatos_esetek():
     kis_eredmenyek = (b"Tx\n1\n", b"vetitTxx\n1\nTx\n1\n")
     for nev, sor in [
         ("korlat_kivalasztas", b"select(product(R,S),NEQ(a,b))"),
-        ("korlat_vetites", b"project(product(R,S),b,a)"),
+        ("korlat_vetites", b"select(project(product(R,S),b,a),NEQ(a,b))"),
     ]:
         yield nev, t + nagyok + elotte + sor + b"\n" + utana, kis_eredmenyek[0] + NINCS_MEMORIA + kis_eredmenyek[1]
     # The tables a failed line built on its way are released with it: a
@@ -154,13 +154,14 @@ def korlatos_esetek():
 
 
 def szorzatos_halmazmuveletek():
-    """Union and difference over products of 1,500 x 1,500 rows, which read
-    the products as they are produced and so fit in far less memory than
-    their 57 MB of output."""
+    """Union, difference and projection over products of 1,500 x 1,500
+    rows, which read the products as they are produced and so fit in far
+    less memory than their 77 MB of output."""
     n = 1500
     return (tabla(b"T(x)", [b"1"]) + tabla(b"R(a)", [b"%d" % i for i in range(n)]) +
             tabla(b"S(b)", [b"%d" % i for i in range(n)]) +
-            b"minus(product(R,S),T)\nunion(T,product(R,S))\nunion(product(R,S),T)\nminus(T,product(R,S))\n")
+            b"minus(product(R,S),T)\nunion(T,product(R,S))\nunion(product(R,S),T)\nminus(T,product(R,S))\n"
+            b"project(product(R,S),b,a)\n")
 
 
 def korlatozva(relalg, be, ki, korlat):
