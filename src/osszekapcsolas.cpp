@@ -7,21 +7,28 @@
 // ",", cut again into the table's columns. While every factor row but the
 // last holds exactly as many commas as its factor has columns less one, and
 // the table has as many columns as its factors together, column c of the
-// table is simply a column of one factor. The plan rests on that; a
-// combination that contains a row with surplus commas (in any factor but the
-// last) is checked on its composed text instead, and so is every
-// combination of a table whose columns do not add up.
+// table is simply a column of one factor: the table's plan rests on that. A
+// row with surplus commas in any factor but the last keeps its own columns
+// (each of them ends at a comma) but moves every later factor's cells
+// further on; the combinations made with it run the plan of a group made for
+// that shift. Every combination of a table whose columns do not add up is
+// checked on its composed text.
 //
-// The plan, for the comparisons that every accepting combination passes the
+// A plan, for the comparisons that every accepting combination passes the
 // same way (Feltetel::kotelezok):
 //   - one that reads a single factor (or only literals) filters that
 //     factor's rows before any combination is made;
 //   - one that requires a cell of one factor to equal a cell of an earlier
 //     one (EQ holding, NEQ failing) is a hash key: the later factor's rows
 //     are found by the earlier factors' cells.
+// In a group's plan the rows up to the one with surplus commas act as one
+// factor, cut at every comma: a comparison that reads them alone is decided
+// once for them, and one between them and a later factor is a key.
+//
 // The walk then makes the combinations factor by factor, in factor order,
 // each factor's candidate rows in their order, so the product's order is
-// kept. The whole condition is checked on every combination made.
+// kept. The whole condition is checked on every combination made: on its
+// cells under the table's plan, on its composed text under a group's.
 #include "osszekapcsolas.h"
 
 #include <algorithm>
@@ -32,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "feltetel.h"
 #include "kombinaciok.h"
@@ -54,7 +62,8 @@ std::optional<std::vector<Terv::Hely>> oszlopok_helye(const std::vector<const Ta
   return helyek;
 }
 
-// The factors a comparison reads, without repeats, in order.
+// The factors a comparison reads, without repeats, in order: a column at no
+// factor (Terv::osszetett) comes last.
 std::vector<std::size_t> olvasott_tenyezok(const Terv& terv, const Feltetel::Osszehasonlitas& o) {
   std::vector<std::size_t> ki;
   for (const Feltetel::Operandus* op : {&o.bal, &o.jobb})
@@ -70,7 +79,8 @@ void olvasott_oszlopok(Terv& terv, const Feltetel& feltetel) {
     for (const Feltetel::Operandus* op : {&o.bal, &o.jobb}) {
       if (op->oszlop < 0) continue;
       const Terv::Hely h = terv.helyek[static_cast<std::size_t>(op->oszlop)];
-      terv.tenyezok[h.tenyezo].helye[static_cast<std::size_t>(h.oszlop)] = 0;
+      if (h.tenyezo != Terv::osszetett)
+        terv.tenyezok[h.tenyezo].helye[static_cast<std::size_t>(h.oszlop)] = 0;
     }
   }
   for (Terv::Tenyezo& t : terv.tenyezok) {
@@ -79,18 +89,23 @@ void olvasott_oszlopok(Terv& terv, const Feltetel& feltetel) {
         t.helye[static_cast<std::size_t>(j)] = static_cast<int>(t.olvasott.size());
         t.olvasott.push_back(j);
       }
-    if (!t.olvasott.empty()) t.vagas = std::min(t.oszlopszam, t.olvasott.back() + 2);
+    if (!t.olvasott.empty())
+      t.vagas = std::min(t.oszlopszam + (t.darabokra ? 1 : 0), t.olvasott.back() + 2);
   }
 }
 
 // Each required comparison becomes a filter, a key, or is left to the whole
-// condition.
-void kotelezok_beosztasa(Terv& terv, const Feltetel& feltetel) {
+// condition. Those of literals only filter the plan's first factor, `elso`.
+void kotelezok_beosztasa(Terv& terv, const Feltetel& feltetel, std::size_t elso) {
   for (const Feltetel::Kotelezo& k : feltetel.kotelezok()) {
     const Feltetel::Osszehasonlitas& o = feltetel.osszehasonlitas(k.osszehasonlitas);
     const std::vector<std::size_t> olvasott = olvasott_tenyezok(terv, o);
+    if (!olvasott.empty() && olvasott.back() == Terv::osszetett) {
+      terv.csak_egeszben.push_back(k);
+      continue;
+    }
     if (olvasott.size() < 2) {
-      terv.tenyezok[olvasott.empty() ? 0 : olvasott[0]].szurok.push_back(k);
+      terv.tenyezok[olvasott.empty() ? elso : olvasott[0]].szurok.push_back(k);
       continue;
     }
     const bool egyenloseg = (o.muvelet == Feltetel::Muvelet::EQ && k.teljesul) ||
@@ -103,6 +118,88 @@ void kotelezok_beosztasa(Terv& terv, const Feltetel& feltetel) {
     Terv::Hely jobb = terv.helyek[static_cast<std::size_t>(o.jobb.oszlop)];
     if (bal.tenyezo > jobb.tenyezo) std::swap(bal, jobb);
     terv.tenyezok[jobb.tenyezo].kulcsok.push_back({jobb.oszlop, bal.tenyezo, bal.oszlop});
+  }
+}
+
+void tenyezo_alapja(Terv::Tenyezo& t, int oszlopszam, std::size_t elso_oszlop, bool darabokra) {
+  t.oszlopszam = oszlopszam;
+  t.elso_oszlop = elso_oszlop;
+  t.helye.assign(static_cast<std::size_t>(oszlopszam), -1);
+  t.darabokra = darabokra;
+}
+
+// What a plan whose columns are placed takes from the condition: the
+// columns read, the filters and keys, and which factors are walked whole.
+// It walks the factors from `elso` on.
+void feltetelbol(Terv& terv, const Feltetel& feltetel, std::size_t elso) {
+  olvasott_oszlopok(terv, feltetel);
+  kotelezok_beosztasa(terv, feltetel, elso);
+  for (std::size_t i = elso + 1; i < terv.tenyezok.size(); ++i)
+    terv.tenyezok[i].ismetelt = terv.tenyezok[i].kulcsok.empty();
+}
+
+// The shift that `tobblet` surplus commas in the rows up to factor f give
+// the later factors' cells. From the later factors' columns less one (at
+// least 1) on, a shift leaves none of their cells a column of its own, so
+// it counts as that one.
+std::size_t csoport_eltolasa(const Terv& terv, std::size_t f, std::size_t tobblet) {
+  const std::size_t kesobbi_oszlopok = terv.helyek.size() - terv.tenyezok[f + 1].elso_oszlop;
+  return std::min(tobblet, std::max<std::size_t>(kesobbi_oszlopok - 1, 1));
+}
+
+// The plan of the combinations whose rows up to factor f hold surplus
+// commas that shift the later factors' cells by `eltolas`.
+Terv csoport_terve(const Terv& terv, std::size_t f, std::size_t eltolas, const Feltetel& feltetel) {
+  Terv cs;
+  const std::size_t oszlopok = terv.helyek.size();
+  const std::size_t darabok = std::min(terv.tenyezok[f + 1].elso_oszlop + eltolas, oszlopok - 1);
+  for (std::size_t c = 0; c + 1 < oszlopok; ++c)
+    cs.helyek.push_back(c < darabok ? Terv::Hely{f, static_cast<int>(c)}
+                                    : terv.helyek[c - eltolas]);
+  cs.helyek.push_back({Terv::osszetett, 0});
+  cs.tenyezok.resize(terv.tenyezok.size());
+  tenyezo_alapja(cs.tenyezok[f], static_cast<int>(darabok), 0, true);
+  for (std::size_t j = f + 1; j < terv.tenyezok.size(); ++j) {
+    const Terv::Tenyezo& t = terv.tenyezok[j];
+    tenyezo_alapja(cs.tenyezok[j], t.oszlopszam, t.elso_oszlop, t.darabokra);
+  }
+  feltetelbol(cs, feltetel, f);
+  return cs;
+}
+
+// Which surplus counts the factor's rows hold, by count; a count above
+// `legfeljebb` counts as that many.
+std::vector<char> tobbletek(const Tabla_rek& tenyezo, std::size_t legfeljebb) {
+  std::vector<char> van(legfeljebb + 1, 0);
+  const auto kell = static_cast<std::size_t>(tenyezo.oszlopszam() - 1);
+  soronkent(tenyezo, [&](std::string_view sor) {
+    const auto vesszok = static_cast<std::size_t>(std::count(sor.begin(), sor.end(), ','));
+    van[std::min(vesszok - kell, legfeljebb)] = 1;
+  });
+  return van;
+}
+
+// A group for every shift that a factor's rows with surplus commas give,
+// with or without the surplus of rows before them.
+void csoportok_terve(Terv& terv, const std::vector<const Tabla_rek*>& tenyezok,
+                     const Feltetel& feltetel) {
+  std::vector<std::size_t> elozo_eltolasok = {0};  // the shifts that the rows before f can give
+  for (std::size_t f = 0; f + 1 < tenyezok.size(); ++f) {
+    const std::size_t legfeljebb =
+        csoport_eltolasa(terv, f, std::numeric_limits<std::size_t>::max());
+    const std::vector<char> van = tobbletek(*tenyezok[f], legfeljebb);
+    std::vector<char> eltolasok(legfeljebb + 1, 0);
+    for (const std::size_t elozo : elozo_eltolasok)
+      for (std::size_t e = 1; e <= legfeljebb; ++e)
+        if (van[e]) eltolasok[csoport_eltolasa(terv, f, elozo + e)] = 1;
+    for (std::size_t e = 1; e <= legfeljebb; ++e) {
+      if (!eltolasok[e]) continue;
+      terv.csoportok.push_back({f, e, csoport_terve(terv, f, e, feltetel)});
+      elozo_eltolasok.push_back(e);
+    }
+    std::sort(elozo_eltolasok.begin(), elozo_eltolasok.end());
+    elozo_eltolasok.erase(std::unique(elozo_eltolasok.begin(), elozo_eltolasok.end()),
+                          elozo_eltolasok.end());
   }
 }
 
@@ -122,18 +219,14 @@ Osszekapcsolasi_terv osszekapcsolas_terve(const Tabla_rek& tabla, const Feltetel
   }
   terv.helyek = std::move(*helyek);
   terv.tenyezok.resize(tenyezok.size());
+  std::size_t elso_oszlop = 0;
   for (std::size_t i = 0; i < tenyezok.size(); ++i) {
-    Terv::Tenyezo& t = terv.tenyezok[i];
-    t.oszlopszam = tenyezok[i]->oszlopszam();
-    t.helye.assign(static_cast<std::size_t>(t.oszlopszam), -1);
-    t.furcsak_szovegen = i + 1 < tenyezok.size();
+    tenyezo_alapja(terv.tenyezok[i], tenyezok[i]->oszlopszam(), elso_oszlop,
+                   i + 1 < tenyezok.size());
+    elso_oszlop += static_cast<std::size_t>(tenyezok[i]->oszlopszam());
   }
-  for (std::size_t c = terv.helyek.size(); c-- > 0;)
-    terv.tenyezok[terv.helyek[c].tenyezo].elso_oszlop = c;
-  olvasott_oszlopok(terv, feltetel);
-  kotelezok_beosztasa(terv, feltetel);
-  for (std::size_t i = 1; i < terv.tenyezok.size(); ++i)
-    terv.tenyezok[i].ismetelt = terv.tenyezok[i].kulcsok.empty();
+  feltetelbol(terv, feltetel, 0);
+  csoportok_terve(terv, tenyezok, feltetel);
   return terv;
 }
 
@@ -167,12 +260,19 @@ const std::string& oszlop_neve(const Terv::Tenyezo& t, int oszlop, const Tabla_r
   return (*tabla.fejlec)[t.elso_oszlop + static_cast<std::size_t>(oszlop)];
 }
 
+// "factor 2", or "the rows up to factor 2" for the factor that stands for
+// them in a group's plan (elotag; Terv::osszetett in the table's own).
+std::string tenyezo_neve(std::size_t i, std::size_t elotag) {
+  return (i == elotag ? "the rows up to factor " : "factor ") + std::to_string(i + 1);
+}
+
 // "factor 2, S(c,d): rows looked up by hash on c = a of factor 1; only
-// those where LT(d,'m')", for the factor `tenyezo` of `tabla`.
+// those where LT(d,'m')", for the factor `tenyezo` of `tabla`. Keys name
+// the factors' own columns; filters are written as the condition reads.
 std::string tenyezo_sora(const Terv& terv, std::size_t i, const Tabla_rek& tenyezo,
-                         const Tabla_rek& tabla, const Feltetel& feltetel) {
+                         const Tabla_rek& tabla, const Feltetel& feltetel, std::size_t elotag) {
   const Terv::Tenyezo& t = terv.tenyezok[i];
-  std::string ki = "factor " + std::to_string(i + 1) + ", " + tenyezo.nev.szoveg() + "(";
+  std::string ki = tenyezo_neve(i, elotag) + ", " + tenyezo.nev.szoveg() + "(";
   for (int j = 0; j < t.oszlopszam; ++j)
     ki += (j == 0 ? "" : ",") + oszlop_neve(t, j, tabla);
   ki += "): ";
@@ -181,11 +281,40 @@ std::string tenyezo_sora(const Terv& terv, std::size_t i, const Tabla_rek& tenye
     const Terv::Kulcs& k = t.kulcsok[n];
     ki += n == 0 ? "rows looked up by hash on " : " and ";
     ki += oszlop_neve(t, k.oszlop, tabla) + " = " +
-          oszlop_neve(terv.tenyezok[k.elozo], k.elozo_oszlop, tabla) + " of factor " +
-          std::to_string(k.elozo + 1);
+          oszlop_neve(terv.tenyezok[k.elozo], k.elozo_oszlop, tabla) + " of " +
+          tenyezo_neve(k.elozo, elotag);
   }
   if (!t.szurok.empty()) ki += "; only those where " + kotelezok_szovege(t.szurok, tabla, feltetel);
   return ki + "\n";
+}
+
+// "each combination made: the whole condition is checked", and how.
+std::string egeszben_sora(const Terv& terv, std::string_view hogyan, const Tabla_rek& tabla,
+                          const Feltetel& feltetel) {
+  std::string ki = "each combination made: the whole condition is checked";
+  ki += hogyan;
+  if (!terv.csak_egeszben.empty())
+    ki += ", which alone tests " + kotelezok_szovege(terv.csak_egeszben, tabla, feltetel);
+  return ki + "\n";
+}
+
+// "rows of factor 1 with surplus commas, the later factors' cells shifted
+// by 2:", then the group's plan, indented.
+std::string csoport_leirasa(const Terv& terv, const Terv::Csoport& cs,
+                            const std::vector<const Tabla_rek*>& tenyezok, const Tabla_rek& tabla,
+                            const Feltetel& feltetel) {
+  const bool tobb_is = cs.eltolas == csoport_eltolasa(terv, cs.tenyezo, cs.eltolas + 1);
+  std::string ki = "rows of factor " + std::to_string(cs.tenyezo + 1) +
+                   " with surplus commas, the later factors' cells shifted by " +
+                   std::to_string(cs.eltolas) + (tobb_is ? " or more" : "") + ":\n";
+  const Terv::Tenyezo& elotag = cs.terv.tenyezok[cs.tenyezo];
+  ki += "  " + tenyezo_neve(cs.tenyezo, cs.tenyezo) + ", cut at every comma";
+  if (!elotag.szurok.empty())
+    ki += ": only those where " + kotelezok_szovege(elotag.szurok, tabla, feltetel);
+  ki += "\n";
+  for (std::size_t j = cs.tenyezo + 1; j < tenyezok.size(); ++j)
+    ki += "  " + tenyezo_sora(cs.terv, j, *tenyezok[j], tabla, feltetel, cs.tenyezo);
+  return ki + "  " + egeszben_sora(cs.terv, " on its composed row text", tabla, feltetel);
 }
 
 }  // namespace
@@ -205,18 +334,10 @@ std::string terv_leirasa(const Osszekapcsolasi_terv& terv, const Tabla_rek& tabl
   const std::vector<const Tabla_rek*> tenyezok = tenyezoi(tabla);
   std::string ki;
   for (std::size_t i = 0; i < terv.tenyezok.size(); ++i)
-    ki += tenyezo_sora(terv, i, *tenyezok[i], tabla, feltetel);
-  ki += "each combination made: the whole condition is checked";
-  if (!terv.csak_egeszben.empty())
-    ki += ", which alone tests " + kotelezok_szovege(terv.csak_egeszben, tabla, feltetel);
-  ki += "\n";
-  std::string furcsak;
-  for (std::size_t i = 0; i < terv.tenyezok.size(); ++i)
-    if (terv.tenyezok[i].furcsak_szovegen)
-      furcsak += (furcsak.empty() ? "" : " or ") + std::to_string(i + 1);
-  if (!furcsak.empty())
-    ki += "rows with surplus commas in factor " + furcsak +
-          ": their combinations are checked on the composed row text\n";
+    ki += tenyezo_sora(terv, i, *tenyezok[i], tabla, feltetel, Terv::osszetett);
+  ki += egeszben_sora(terv, "", tabla, feltetel);
+  for (const Terv::Csoport& cs : terv.csoportok)
+    ki += csoport_leirasa(terv, cs, tenyezok, tabla, feltetel);
   return ki;
 }
 
@@ -260,13 +381,24 @@ class Kulcstabla {
   std::vector<Sorszam> lanc_;
 };
 
-// One factor's rows as the walk holds them, and what cutting them once gave.
+// One factor's candidate rows under one plan, and what cutting them once
+// gave.
 struct Tenyezo_jeloltjei {
-  const Sorindex* sorok = nullptr;
-  std::vector<std::string_view> cellak;  // an ismetelt factor's: per candidate, the cells read
-  std::vector<Sorszam> jeloltek;         // rows without surplus that pass the filters
-  std::vector<Sorszam> furcsak;          // rows with surplus commas, left to the composed text
-  Kulcstabla kulcstabla;                 // a keyed factor's candidates
+  // An ismetelt factor's: per candidate, the cells read, and the surplus
+  // commas when it is darabokra.
+  std::vector<std::string_view> cellak;
+  std::vector<std::size_t> tobbletek;
+  std::vector<Sorszam> jeloltek;  // a factor's without keys: the rows that pass its filters
+  Kulcstabla kulcstabla;          // a keyed factor's: the rows that pass its filters
+};
+
+// A plan with its factors' candidates: the table's own plan, gathered
+// before the walk, or a group's, gathered when the walk first enters the
+// group.
+struct Szakasz {
+  const Terv* terv = nullptr;
+  std::size_t eltolas = 0;                  // a group's; 0 for the table's own plan
+  std::vector<Tenyezo_jeloltjei> tenyezok;  // by factor; empty until gathered
 };
 
 // One of the factor's columns among the cells `vag` cut of its row.
@@ -274,94 +406,66 @@ std::string_view cella(const Terv::Tenyezo& t, const std::string_view* cellai, i
   return cellai[t.helye[static_cast<std::size_t>(oszlop)]];
 }
 
-// A candidate row of one factor: its number, its place among the factor's
-// candidates, and whether it has surplus commas.
+// A candidate row of one factor: its number, and its place among the
+// factor's candidates.
 struct Jelolt {
   Sorszam sor = nincs;
   Sorszam hely = 0;
-  bool furcsa = false;
 };
 
 // The candidate rows of one factor for one choice of the earlier factors,
-// in ascending order: the rows its plan lets through (a list, or a chain of
-// one key), merged with its rows with surplus commas; or, once an earlier
-// factor's row has surplus commas, every row.
+// in ascending order: the rows its plan lets through, a list or the chain
+// of one key.
 class Jeloltek {
  public:
-  void mind(std::size_t sorok) {
-    *this = {};
-    minden_ = true;
-    mind_ = static_cast<Sorszam>(sorok);
+  void lista(const std::vector<Sorszam>& sorok) {
+    lista_ = &sorok;
+    lanc_ = nullptr;
+    kov_ = 0;
   }
-  void lista(const Tenyezo_jeloltjei& t) {
-    *this = {};
-    lista_ = &t.jeloltek;
-    furcsak_ = &t.furcsak;
-  }
-  void lanc(Sorszam eleje, const Tenyezo_jeloltjei& t) {
-    *this = {};
-    lanc_ = &t.kulcstabla.lanc();
-    lanc_kov_ = eleje;
-    furcsak_ = &t.furcsak;
+  void lanc(Sorszam eleje, const std::vector<Sorszam>& lanc) {
+    lista_ = nullptr;
+    lanc_ = &lanc;
+    kov_ = eleje;
   }
 
   Jelolt kovetkezo() {
-    if (minden_) return {kov_ < mind_ ? kov_++ : nincs, 0, true};
-    const Sorszam fo = elso();
-    const Sorszam furcsa =
-        furcsak_ != nullptr && furcsa_ < furcsak_->size() ? (*furcsak_)[furcsa_] : nincs;
-    if (furcsa < fo) {
-      ++furcsa_;
-      return {furcsa, 0, true};
+    if (lanc_ != nullptr) {
+      if (kov_ == 0) return {};
+      const Sorszam sor = kov_ - 1;
+      kov_ = (*lanc_)[sor];
+      return {sor, 0};
     }
-    const Jelolt ki{fo, lista_kov_, false};
-    if (fo != nincs) leptet();
-    return ki;
+    if (kov_ == lista_->size()) return {};
+    const Sorszam hely = kov_++;
+    return {(*lista_)[hely], hely};
   }
 
  private:
-  Sorszam elso() const {
-    if (lanc_ != nullptr) return lanc_kov_ == 0 ? nincs : lanc_kov_ - 1;
-    return lista_ != nullptr && lista_kov_ < lista_->size() ? (*lista_)[lista_kov_] : nincs;
-  }
-  void leptet() {
-    if (lanc_ != nullptr)
-      lanc_kov_ = (*lanc_)[lanc_kov_ - 1];
-    else
-      ++lista_kov_;
-  }
-
-  bool minden_ = false;
-  Sorszam mind_ = 0, kov_ = 0;
   const std::vector<Sorszam>* lista_ = nullptr;
-  Sorszam lista_kov_ = 0;
   const std::vector<Sorszam>* lanc_ = nullptr;
-  Sorszam lanc_kov_ = 0;
-  const std::vector<Sorszam>* furcsak_ = nullptr;
-  Sorszam furcsa_ = 0;
+  Sorszam kov_ = 0;  // the list's next place, or the chain's next row + 1 (0: the chain ended)
 };
 
-// The cells of a row that some comparison reads, in the order of `olvasott`.
-// Also tells whether the row holds no more commas than its columns need:
-// the last cell cut holds the rest of the row.
-bool vag(const Terv::Tenyezo& t, std::string_view sor, std::string_view* cellai) {
+// Cuts a row into the cells that some comparison reads, in the order of
+// `olvasott`, and tells how many surplus commas it holds: those after its
+// last column, when that ends at a comma too (darabokra); else 0.
+std::size_t vag(const Terv::Tenyezo& t, std::string_view sor, std::string_view* cellai) {
   const char* p = sor.data();
   const char* const veg = p + sor.size();
   std::size_t q = 0;
+  std::size_t vesszok = 0;
   for (int k = 0; k + 1 < t.vagas; ++k) {
     const char* vesszo = bajtig(p, veg, ',');
     if (q < t.olvasott.size() && t.olvasott[q] == k)
       cellai[q++] = std::string_view(p, static_cast<std::size_t>(vesszo - p));
+    vesszok += vesszo < veg;
     p = vesszo < veg ? vesszo + 1 : veg;
   }
   if (q < t.olvasott.size()) cellai[q] = std::string_view(p, static_cast<std::size_t>(veg - p));
-  // The rest may hold as many commas as the columns not cut apart.
-  for (int megengedett = t.oszlopszam - t.vagas;; --megengedett) {
-    p = bajtig(p, veg, ',');
-    if (p == veg) return true;
-    if (megengedett == 0) return false;
-    ++p;
-  }
+  if (!t.darabokra) return 0;
+  vesszok += static_cast<std::size_t>(std::count(p, veg, ','));
+  return vesszok - static_cast<std::size_t>(t.oszlopszam - 1);
 }
 
 std::string_view ertek(const Terv& terv, const Feltetel::Operandus& o, const Terv::Tenyezo& t,
@@ -391,61 +495,85 @@ std::uint64_t kulcs_hash(const std::vector<Terv::Kulcs>& kulcsok, Cella&& cellaj
   return h;
 }
 
-// Where the walk stands in one factor: its candidates for the rows chosen
-// in the earlier factors, and the cells read of its own chosen row (kept by
-// the factor, or cut into `vagott`).
+// Where the walk stands in one factor: the plan it runs, its candidates for
+// the rows chosen in the earlier factors, and the cells that the later
+// factors read of its chosen row. Those are the row's own (cut into
+// `vagott`, or kept by the factor); for a row with surplus commas, the
+// pieces of the rows up to it (composed into `elotag`, cut into `darabok`)
+// that the group it enters reads.
 struct Szint {
+  Szakasz* szakasz = nullptr;
   Jeloltek jeloltek;
-  bool furcsa_elotte = false;  // whether an earlier factor's chosen row has surplus commas
   std::vector<std::string_view> vagott;
+  std::string elotag;
+  std::vector<std::string_view> darabok;
   const std::string_view* cellai = nullptr;
 };
 
 // Runs a plan over the factors' rows.
 class Bejaras {
  public:
-  // Cuts every row of every factor once (jeloltek_gyujtese).
+  // Cuts every row of every factor once, for the table's own plan.
   Bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Feltetel& feltetel);
   // The combinations that the plan lets through and the whole condition
   // accepts, in product order.
   Kombinaciolista kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg);
 
  private:
-  void jeloltek_gyujtese(const Terv::Tenyezo& t, Tenyezo_jeloltjei& tj,
+  void gyujtes(Szakasz& szakasz, std::size_t elso, const Feltetel& feltetel) const;
+  void jeloltek_gyujtese(const Terv& terv, std::size_t i, Tenyezo_jeloltjei& tj,
                          const Feltetel& feltetel) const;
-  void utolso_listaja(const Feltetel& feltetel, std::vector<std::string_view>& oszlopok,
-                      std::vector<Sorszam>& valasztott, Kombinaciolista& kivalasztott) const;
+  void indit(std::size_t i, Szakasz& szakasz);
+  Szakasz* valaszt(std::size_t i, const Jelolt& j, const Feltetel& feltetel);
+  Szakasz& csoportja(std::size_t i, std::size_t tobblet);
+  bool belep(std::size_t i, Szakasz& csoport, const Feltetel& feltetel);
+  void utolso_listaja(const Feltetel& feltetel, Kombinaciolista& kivalasztott);
 
   const Terv& terv_;
-  std::vector<Tenyezo_jeloltjei> tenyezok_;  // by factor, as terv_.tenyezok
+  const Tenyezok_sorai& sorok_;
+  std::vector<Szakasz> szakaszok_;   // the table's own plan, then its groups' as terv_.csoportok
+  std::vector<Szint> szintek_;       // by factor
+  std::vector<Sorszam> valasztott_;  // the chosen row of each factor
+  // Under the table's own plan, the chosen rows' cells in the table's
+  // columns, for the whole condition.
+  std::vector<std::string_view> oszlopok_;
 };
 
 Bejaras::Bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Feltetel& feltetel)
-    : terv_(terv), tenyezok_(sorok.size()) {
-  for (std::size_t i = 0; i < sorok.size(); ++i) {
-    tenyezok_[i].sorok = &sorok[i];
-    jeloltek_gyujtese(terv.tenyezok[i], tenyezok_[i], feltetel);
-  }
+    : terv_(terv),
+      sorok_(sorok),
+      szakaszok_(1 + terv.csoportok.size()),
+      szintek_(sorok.size()),
+      valasztott_(sorok.size(), 0),
+      oszlopok_(terv.helyek.size()) {
+  szakaszok_[0].terv = &terv;
+  for (std::size_t g = 0; g < terv.csoportok.size(); ++g)
+    szakaszok_[g + 1] = {&terv.csoportok[g].terv, terv.csoportok[g].eltolas, {}};
+  gyujtes(szakaszok_[0], 0, feltetel);
 }
 
-// Which rows of a factor have surplus commas, and which pass its filters.
-// A keyed factor's candidates go straight into its key table, from the
-// last row up, so that every chain is in row order.
-void Bejaras::jeloltek_gyujtese(const Terv::Tenyezo& t, Tenyezo_jeloltjei& tj,
+// The candidates of the factors from `elso` on, under the plan.
+void Bejaras::gyujtes(Szakasz& szakasz, std::size_t elso, const Feltetel& feltetel) const {
+  szakasz.tenyezok.resize(sorok_.size());
+  for (std::size_t i = elso; i < sorok_.size(); ++i)
+    jeloltek_gyujtese(*szakasz.terv, i, szakasz.tenyezok[i], feltetel);
+}
+
+// Which rows of factor i pass its filters. A keyed factor's candidates go
+// straight into its key table, from the last row up, so that every chain
+// is in row order.
+void Bejaras::jeloltek_gyujtese(const Terv& terv, std::size_t i, Tenyezo_jeloltjei& tj,
                                 const Feltetel& feltetel) const {
-  const Sorindex& sorok = *tj.sorok;
+  const Terv::Tenyezo& t = terv.tenyezok[i];
+  const Sorindex& sorok = sorok_[i];
   const std::size_t n = sorok.size();
   const bool kulcsos = !t.kulcsok.empty();
   std::vector<std::string_view> cellai(t.olvasott.size());
   if (kulcsos) tj.kulcstabla.foglal(n);
   for (std::size_t j = 0; j < n; ++j) {
     const std::size_t r = kulcsos ? n - 1 - j : j;
-    const std::string_view sor = sorok[r];
-    if (!vag(t, sor, cellai.data()) && t.furcsak_szovegen) {
-      tj.furcsak.push_back(static_cast<Sorszam>(r));
-      continue;
-    }
-    if (!szuron_atmegy(terv_, t, cellai.data(), feltetel)) continue;
+    const std::size_t tobblet = vag(t, sorok[r], cellai.data());
+    if (!szuron_atmegy(terv, t, cellai.data(), feltetel)) continue;
     if (kulcsos) {
       tj.kulcstabla.elore(
           kulcs_hash(t.kulcsok,
@@ -454,100 +582,139 @@ void Bejaras::jeloltek_gyujtese(const Terv::Tenyezo& t, Tenyezo_jeloltjei& tj,
       continue;
     }
     tj.jeloltek.push_back(static_cast<Sorszam>(r));
-    if (t.ismetelt) tj.cellak.insert(tj.cellak.end(), cellai.begin(), cellai.end());
+    if (!t.ismetelt) continue;
+    tj.cellak.insert(tj.cellak.end(), cellai.begin(), cellai.end());
+    if (t.darabokra) tj.tobbletek.push_back(tobblet);
   }
-  if (kulcsos) std::reverse(tj.furcsak.begin(), tj.furcsak.end());
 }
 
-// The last factor's candidates when it is walked whole and no earlier
-// chosen row has surplus commas: each completes a combination. There are as
-// many of them as the earlier choices times the factor's rows, so they are
-// checked in one loop over the cells kept for them.
-void Bejaras::utolso_listaja(const Feltetel& feltetel, std::vector<std::string_view>& oszlopok,
-                             std::vector<Sorszam>& valasztott,
-                             Kombinaciolista& kivalasztott) const {
+// Factor i's candidates under the plan, for the rows chosen before it.
+void Bejaras::indit(std::size_t i, Szakasz& szakasz) {
+  Szint& sz = szintek_[i];
+  sz.szakasz = &szakasz;
+  const Terv& terv = *szakasz.terv;
+  const Terv::Tenyezo& t = terv.tenyezok[i];
+  const Tenyezo_jeloltjei& tj = szakasz.tenyezok[i];
+  sz.vagott.resize(t.olvasott.size());
+  if (t.kulcsok.empty()) {
+    sz.jeloltek.lista(tj.jeloltek);
+    return;
+  }
+  const std::uint64_t h = kulcs_hash(t.kulcsok, [&](const Terv::Kulcs& k) {
+    return cella(terv.tenyezok[k.elozo], szintek_[k.elozo].cellai, k.elozo_oszlop);
+  });
+  sz.jeloltek.lanc(tj.kulcstabla.elso(h), tj.kulcstabla.lanc());
+}
+
+// Takes candidate j as factor i's row, with the cells the later factors and
+// the whole condition read of it. Returns the plan that the later factors
+// run: the same, or the group that a row with surplus commas enters; none
+// when the rows up to it fail that group's tests.
+Szakasz* Bejaras::valaszt(std::size_t i, const Jelolt& j, const Feltetel& feltetel) {
+  Szint& sz = szintek_[i];
+  const Terv::Tenyezo& t = sz.szakasz->terv->tenyezok[i];
+  const Tenyezo_jeloltjei& tj = sz.szakasz->tenyezok[i];
+  std::size_t tobblet = 0;
+  if (t.ismetelt) {
+    sz.cellai = tj.cellak.data() + std::size_t{j.hely} * t.olvasott.size();
+    if (t.darabokra) tobblet = tj.tobbletek[j.hely];
+  } else {
+    tobblet = vag(t, sorok_[i][j.sor], sz.vagott.data());
+    sz.cellai = sz.vagott.data();
+  }
+  if (tobblet > 0) {
+    Szakasz& csoport = csoportja(i, sz.szakasz->eltolas + tobblet);
+    return belep(i, csoport, feltetel) ? &csoport : nullptr;
+  }
+  if (sz.szakasz == &szakaszok_[0])
+    for (int c : t.olvasott)
+      oszlopok_[t.elso_oszlop + static_cast<std::size_t>(c)] = cella(t, sz.cellai, c);
+  return sz.szakasz;
+}
+
+// The group that factor i's row enters when the rows up to it hold
+// `tobblet` surplus commas.
+Szakasz& Bejaras::csoportja(std::size_t i, std::size_t tobblet) {
+  const std::pair<std::size_t, std::size_t> keresett{i, csoport_eltolasa(terv_, i, tobblet)};
+  const auto cs =
+      std::lower_bound(terv_.csoportok.begin(), terv_.csoportok.end(), keresett,
+                       [](const Terv::Csoport& c, const std::pair<std::size_t, std::size_t>& k) {
+                         return std::pair{c.tenyezo, c.eltolas} < k;
+                       });
+  return szakaszok_[1 + static_cast<std::size_t>(cs - terv_.csoportok.begin())];
+}
+
+// Enters the group with factor i's row: the rows up to it, composed and cut
+// at every comma, are what the group's tests and keys read of them. Whether
+// they pass those tests.
+bool Bejaras::belep(std::size_t i, Szakasz& csoport, const Feltetel& feltetel) {
+  Szint& sz = szintek_[i];
+  const Terv& terv = *csoport.terv;
+  const Terv::Tenyezo& t = terv.tenyezok[i];
+  sz.elotag.clear();
+  for (std::size_t f = 0; f <= i; ++f)
+    (sz.elotag += sorok_[f][valasztott_[f]]) += ',';
+  sz.elotag.pop_back();
+  sz.darabok.resize(t.olvasott.size());
+  vag(t, sz.elotag, sz.darabok.data());
+  sz.cellai = sz.darabok.data();
+  if (!szuron_atmegy(terv, t, sz.cellai, feltetel)) return false;
+  if (csoport.tenyezok.empty()) gyujtes(csoport, i + 1, feltetel);
+  return true;
+}
+
+// The last factor's candidates when it is walked whole under the table's
+// own plan: each completes a combination. There are as many of them as the
+// earlier choices times the factor's rows, so they are checked in one loop
+// over the cells kept for them.
+void Bejaras::utolso_listaja(const Feltetel& feltetel, Kombinaciolista& kivalasztott) {
   const Terv::Tenyezo& t = terv_.tenyezok.back();
-  const Tenyezo_jeloltjei& tj = tenyezok_.back();
+  const Tenyezo_jeloltjei& tj = szakaszok_[0].tenyezok.back();
   const std::size_t olvasott = t.olvasott.size();
   const std::string_view* cellai = tj.cellak.data();
   for (const Sorszam sor : tj.jeloltek) {
     for (std::size_t q = 0; q < olvasott; ++q)
-      oszlopok[t.elso_oszlop + static_cast<std::size_t>(t.olvasott[q])] = cellai[q];
+      oszlopok_[t.elso_oszlop + static_cast<std::size_t>(t.olvasott[q])] = cellai[q];
     cellai += olvasott;
-    if (!feltetel.elvegez(oszlopok.data())) continue;
-    valasztott.back() = sor;
-    kivalasztott.hozzaad(valasztott.data());
+    if (!feltetel.elvegez(oszlopok_.data())) continue;
+    valasztott_.back() = sor;
+    kivalasztott.hozzaad(valasztott_.data());
   }
 }
 
 Kombinaciolista Bejaras::kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg) {
-  const std::size_t k = tenyezok_.size();
-  std::vector<Szint> szintek(k);
-  for (std::size_t i = 0; i < k; ++i)
-    szintek[i].vagott.resize(terv_.tenyezok[i].olvasott.size());
-  std::vector<Sorszam> valasztott(k, 0);
-  // The chosen rows' cells in the table's columns, for the whole condition.
-  std::vector<std::string_view> oszlopok(terv_.helyek.size());
+  const std::size_t k = sorok_.size();
+  Szakasz* const sajat = &szakaszok_[0];
   std::string sor;
   Kombinaciolista kivalasztott(k);
-
-  auto indit = [&](std::size_t i) {
-    const Terv::Tenyezo& t = terv_.tenyezok[i];
-    Szint& sz = szintek[i];
-    if (sz.furcsa_elotte) {
-      sz.jeloltek.mind(tenyezok_[i].sorok->size());
-    } else if (t.kulcsok.empty()) {
-      sz.jeloltek.lista(tenyezok_[i]);
-    } else {
-      const std::uint64_t h = kulcs_hash(t.kulcsok, [&](const Terv::Kulcs& kulcs) {
-        return cella(terv_.tenyezok[kulcs.elozo], szintek[kulcs.elozo].cellai, kulcs.elozo_oszlop);
-      });
-      sz.jeloltek.lanc(tenyezok_[i].kulcstabla.elso(h), tenyezok_[i]);
-    }
-  };
-  auto valaszt = [&](std::size_t i, const Jelolt& j) {
-    const Terv::Tenyezo& t = terv_.tenyezok[i];
-    const Tenyezo_jeloltjei& tj = tenyezok_[i];
-    Szint& sz = szintek[i];
-    if (t.ismetelt) {
-      sz.cellai = tj.cellak.data() + std::size_t{j.hely} * t.olvasott.size();
-    } else {
-      vag(t, (*tj.sorok)[j.sor], sz.vagott.data());
-      sz.cellai = sz.vagott.data();
-    }
-    for (int c : t.olvasott)
-      oszlopok[t.elso_oszlop + static_cast<std::size_t>(c)] = cella(t, sz.cellai, c);
-  };
-
   std::size_t i = 0;
-  indit(0);
+  indit(0, *sajat);
   for (;;) {
-    const Jelolt j = szintek[i].jeloltek.kovetkezo();
+    const Jelolt j = szintek_[i].jeloltek.kovetkezo();
     if (j.sor == nincs) {
       if (i == 0) break;
       --i;
       continue;
     }
-    valasztott[i] = j.sor;
-    const bool furcsa = szintek[i].furcsa_elotte || j.furcsa;
-    if (!furcsa) valaszt(i, j);
-    if (i + 2 == k && !furcsa && terv_.tenyezok[i + 1].ismetelt) {
-      utolso_listaja(feltetel, oszlopok, valasztott, kivalasztott);
+    valasztott_[i] = j.sor;
+    Szakasz* const tovabb = valaszt(i, j, feltetel);
+    if (tovabb == nullptr) continue;
+    if (i + 2 == k && tovabb == sajat && terv_.tenyezok[i + 1].ismetelt) {
+      utolso_listaja(feltetel, kivalasztott);
       continue;
     }
     if (i + 1 < k) {
-      szintek[i + 1].furcsa_elotte = furcsa;
-      indit(++i);
+      indit(++i, *tovabb);
       continue;
     }
     bool teljesul;
-    if (furcsa) {
-      (sor = szoveg.eleje(valasztott.data())) += szoveg.utolso(valasztott.data());
-      teljesul = feltetel.elvegez(sor);
+    if (tovabb == sajat) {
+      teljesul = feltetel.elvegez(oszlopok_.data());
     } else {
-      teljesul = feltetel.elvegez(oszlopok.data());
+      (sor = szoveg.eleje(valasztott_.data())) += szoveg.utolso(valasztott_.data());
+      teljesul = feltetel.elvegez(sor);
     }
-    if (teljesul) kivalasztott.hozzaad(valasztott.data());
+    if (teljesul) kivalasztott.hozzaad(valasztott_.data());
   }
   return kivalasztott;
 }

@@ -5,9 +5,10 @@
 // product's rows, gives exactly the combinations, in exactly the order, that
 // filtering every combination would give. The planner reads the compiled
 // condition for what every accepting combination must satisfy (equal cells
-// in two factors, a test on one factor) and writes it down as a plan; the
-// walk makes only the combinations that the plan lets through and checks the
-// whole condition on each of them.
+// in two factors, a test on one factor) and writes it down as a plan, with
+// a plan of its own for each group of rows whose surplus commas shift the
+// later factors' cells; the walk makes only the combinations that the plans
+// let through and checks the whole condition on each of them.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +29,21 @@
 //     the order the walk takes them in: that keeps the product's row order;
 //   - a key of factor i names an earlier factor, so the first factor has
 //     none; every column that a filter or key names is in its factor's
-//     `olvasott`.
-// When the table is not planned, helyek, tenyezok and csak_egeszben are empty.
+//     `olvasott`;
+//   - csoportok holds a plan for every factor but the last and every shift
+//     that its rows with surplus commas can give, by factor and then shift.
+// A group's plan (Csoport::terv) holds the same, with these differences:
+//   - the group's factor stands for the rows up to it, composed and cut at
+//     every comma: its columns are the table's first columns, and its
+//     filters are tested once for those rows; the factors before it are
+//     unused, and no key names them;
+//   - a later factor's columns are read `eltolas` columns further on:
+//     column c of the table is column c - eltolas - elso_oszlop of factor
+//     helyek[c].tenyezo; and the table's last column, which then holds
+//     cells of several factors, is at no factor (tenyezo is osszetett);
+//   - it has no groups of its own.
+// When the table is not planned, helyek, tenyezok, csak_egeszben and
+// csoportok are empty.
 struct Osszekapcsolasi_terv {
   // Why every combination of the table is checked on its composed row text.
   enum class Tartalek : std::uint8_t {
@@ -43,6 +57,7 @@ struct Osszekapcsolasi_terv {
     std::size_t tenyezo;
     int oszlop;
   };
+  static constexpr std::size_t osszetett = static_cast<std::size_t>(-1);
 
   // A required equality between a column of a factor and a column of an
   // earlier factor: the factor's rows are found by the earlier one's cell.
@@ -66,27 +81,45 @@ struct Osszekapcsolasi_terv {
     // A factor with no key after the first is walked whole for every choice
     // of the earlier factors, so its candidates' cells are cut once and kept.
     bool ismetelt = false;
-    // Whether its rows with surplus commas, which cannot be cut into its
-    // columns, are left to the check on the composed row text: in every
+    // Whether its last column, like the others, ends at a comma: in every
     // factor but the last, whose last column takes the rest of the row.
-    bool furcsak_szovegen = false;
+    // The commas after it are the row's surplus, which shifts the later
+    // factors' cells.
+    bool darabokra = false;
   };
+
+  // Rows with surplus commas in a factor (not the last), by the shift that
+  // they and the rows before them give the later factors' cells: every
+  // column of a combination they make is a piece of those rows' text, or a
+  // later factor's cell `eltolas` columns further on. Once the shift reaches
+  // the later factors' columns less one (at least 1), none of their cells
+  // keeps a column of its own, so every larger shift shares that group.
+  struct Csoport;
 
   Tartalek tartalek = Tartalek::nincs;
   std::vector<Hely> helyek;
   std::vector<Tenyezo> tenyezok;
   // Comparisons every accepting combination passes the same way that read
-  // two factors but require no equality (LT, EQ failing, NEQ holding): only
-  // the whole condition checks them.
+  // two factors but require no equality (LT, EQ failing, NEQ holding), or
+  // that read a column at no factor: only the whole condition checks them.
   std::vector<Feltetel::Kotelezo> csak_egeszben;
+  std::vector<Csoport> csoportok;
+};
+
+struct Osszekapcsolasi_terv::Csoport {
+  std::size_t tenyezo;
+  std::size_t eltolas;
+  Osszekapcsolasi_terv terv;
 };
 
 // The plan of a selection with the condition over a product or a table of
-// combinations (tenyezoi).
+// combinations (tenyezoi). A product's factors' rows are read for the
+// surplus commas they hold, which call for groups.
 Osszekapcsolasi_terv osszekapcsolas_terve(const Tabla_rek& tabla, const Feltetel& feltetel);
 
 // The plan in words, one line per factor and a line for what is left to the
-// whole condition, each ended by "\n". Columns bear the table's names.
+// whole condition, each ended by "\n"; then each group's heading, and its
+// lines indented by two blanks. Columns bear the table's names.
 std::string terv_leirasa(const Osszekapcsolasi_terv& terv, const Tabla_rek& tabla,
                          const Feltetel& feltetel);
 
