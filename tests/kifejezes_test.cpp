@@ -135,9 +135,7 @@ TEST(Kifejezesfa, EveryReductionWithItsOperandsAsTheyHappened) {
       {"select(product(A,B),EQ(x,'1'))",
        "select:kivalasztasszorozABEQ[x,'1'][0]<factor 1, A(x,y): all rows; only those where "
        "EQ(x,'1')\nfactor 2, B(x,y): all rows\neach combination made: the whole condition is "
-       "checked\n"
-       "rows with surplus commas in factor 1: their combinations are checked on the composed row "
-       "text\n>(product:szorozAB[2](table:A[2] table:B[1]))"},
+       "checked\n>(product:szorozAB[2](table:A[2] table:B[1]))"},
       {"union(A,X)",
        "union:unioAX{Nincs ilyen t\xE1"
        "bla: X}(table:A[2] table:X)"},
