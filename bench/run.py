@@ -32,7 +32,7 @@ sys.path.insert(0, HERE)
 import workloads  # noqa: E402
 
 GNU_TIME = "/usr/bin/time"
-ORDER = ["W1", "W2", "W3", "W4", "W5", "W6", "J1", "J2", "J3", "J4", "J5"]
+ORDER = ["W1", "W2", "W3", "W4", "W5", "W6", "J1", "J2", "J3", "J4", "J5", "J6"]
 DESCRIPTION = {
     "W1": "selection and projection over one big table",
     "W2": "union and difference of two big tables",
@@ -45,6 +45,7 @@ DESCRIPTION = {
     "J3": "filtered three-way join and a projection",
     "J4": "theta join (LT and NEQ)",
     "J5": "a product rendered, then a join on its name",
+    "J6": "equi-join with commas in some of its first table's last cells",
 }
 MIB = 1024 * 1024
 
@@ -102,9 +103,9 @@ def iobound_binary(given: str | None, work: str) -> str:
 # ---------------------------------------------------------------------------
 # generation (kept between runs while the generator and its settings are the same)
 
-def generate(name: str, folder: str, factor: float, w4_sql: str) -> dict:
+def generate(name: str, folder: str, factor: float, w4_sql: str, j6_share: float) -> dict:
     with open(os.path.join(HERE, "workloads.py"), "rb") as f:
-        stamp = hashlib.sha256(f.read() + repr((name, factor, w4_sql)).encode()).hexdigest()
+        stamp = hashlib.sha256(f.read() + repr((name, factor, w4_sql, j6_share)).encode()).hexdigest()
     stamp_file = os.path.join(folder, "stamp")
     try:
         with open(stamp_file) as f:
@@ -118,6 +119,8 @@ def generate(name: str, folder: str, factor: float, w4_sql: str) -> dict:
     gen = workloads.GENERATORS[name]
     if name == "W4":
         gen(folder, factor, sql_mode=w4_sql)
+    elif name == "J6":
+        gen(folder, factor, share=j6_share)
     else:
         gen(folder, factor)
     with open(stamp_file, "w") as f:
@@ -331,6 +334,8 @@ def main() -> int:
     ap.add_argument("--iobound", help="a built bench/iobound.cpp (default: build it into the scratch folder)")
     ap.add_argument("--w4-sql", choices=["onetable", "tables"], default="onetable",
                     help="how sqlite keeps W4's results: one indexed table (default) or a table each")
+    ap.add_argument("--j6-share", type=float, default=0.01,
+                    help="the share of J6's addresses that hold a comma (default 0.01; 0 gives the same join without them)")
     ap.add_argument("--keep", action="store_true", help="keep relalg's and sqlite's outputs after a passing check")
     args = ap.parse_args()
 
@@ -340,6 +345,8 @@ def main() -> int:
             ap.error(f"unknown workload {w}; choose from {','.join(ORDER)}")
     if args.factor <= 0 or args.runs < 1:
         ap.error("--factor must be positive and --runs at least 1")
+    if not 0 <= args.j6_share <= 1:
+        ap.error("--j6-share must be between 0 and 1")
     relalg = os.path.abspath(args.relalg)
     if not os.access(relalg, os.X_OK):
         ap.error(f"{relalg} is not an executable; build it first or pass --relalg")
@@ -352,7 +359,7 @@ def main() -> int:
     started = time.perf_counter()
     print(machine())
     print(f"relalg {relalg}; sqlite3 {sqlite_version(sqlite)}; factor {args.factor:g}; "
-          f"runs {args.runs} (median shown); W4 in sqlite: {args.w4_sql}")
+          f"runs {args.runs} (median shown); W4 in sqlite: {args.w4_sql}; J6 share: {args.j6_share:g}")
     os.makedirs(args.work, exist_ok=True)
     iobound = iobound_binary(args.iobound, args.work)
 
@@ -360,7 +367,7 @@ def main() -> int:
     for name in [w for w in ORDER if w in only]:
         folder = os.path.join(args.work, f"F{args.factor:g}", name)
         log(f"{name}: {DESCRIPTION[name]}")
-        meta = generate(name, folder, args.factor, args.w4_sql)
+        meta = generate(name, folder, args.factor, args.w4_sql, args.j6_share)
         r = run_workload(folder, relalg, sqlite, iobound, args.runs, args.keep)
         r["meta"] = meta
         results[name] = r
@@ -406,7 +413,7 @@ def main() -> int:
 
     print()
     print("targets (relalg at least 5x faster than sqlite3; W1-W3 within 2x the I/O bound and at most "
-          "script + 32 MiB; W6 at most script + 32 MiB; J1-J4 at most 2 x (script + results) + 8 MiB; J5 under 64 MiB + 2 x script):")
+          "script + 32 MiB; W6 at most script + 32 MiB; J1-J4 and J6 at most 2 x (script + results) + 8 MiB; J5 under 64 MiB + 2 x script):")
     for name, r in results.items():
         if r["errors"]:
             print(f"  {name}: not measured (check failed)")

@@ -36,7 +36,8 @@ how --factor F scales the workloads (the least counts keep tiny factors useful):
   J2  rows per table: max(4, round(50,000 F))
   J3  rows: max(4, round(50,000 F)), max(4, round(200,000 F)), max(4, round(2,000 F))
   J4  rows per side: max(4, round(2,000 sqrt(F))), so about 2 million F result rows
-  J5  rows per side: max(2, round(4,000 sqrt(F))), so the product has 16 million F rows"""
+  J5  rows per side: max(2, round(4,000 sqrt(F))), so the product has 16 million F rows
+  J6  rows per table: max(4, round(100,000 F))"""
 
 
 def scaled(base: float, factor: float, least: int = 1) -> int:
@@ -74,7 +75,8 @@ class Writer:
         with open(os.path.join(self.folder, dat), "w", encoding="ascii", newline="") as d:
             for cells in rows:
                 assert cells[0][:1] == "'" or cells[0][:1].isdigit(), cells
-                assert all("," not in c and "\n" not in c and "\x1f" not in c for c in cells)
+                assert all("," not in c for c in cells[:-1]), cells
+                assert all("\n" not in c and "\x1f" not in c for c in cells)
                 chunk_s.append(",".join(cells))
                 chunk_d.append("\x1f".join(cells))
                 n += 1
@@ -698,6 +700,40 @@ def gen_j5(folder: str, factor: float) -> None:
     w.close(rows_per_side=n, product_rows=n * n)
 
 
+def gen_j6(folder: str, factor: float, share: float = 0.01) -> None:
+    """J1's equi-join with an address as R's last column; a `share` of the
+    addresses hold a comma.  Such a row's surplus comma shifts S's cells in
+    every combination it makes: b is the piece of the address after the
+    comma, and y is S's whole row."""
+    w = Writer(folder)
+    rng = random.Random(6006)
+    n = scaled(100_000, factor, least=4)
+    ak = keys(rng, n, "k")
+    bk = keys(rng, n, "k")
+    with_comma = set(rng.sample(range(n), int(round(n * share))))
+
+    def address(i: int) -> str:
+        return ("'Budapest, Fo utca %d'" if i in with_comma else "'Fo utca %d'") % i
+
+    w.table("R", ["a", "x", "cim"], ([ak[i], str(rng.randrange(1000)), address(i)] for i in range(n)))
+    w.table("S", ["b", "y"], ([bk[i], "'s%d'" % rng.randrange(100_000)] for i in range(n)))
+    w.start_output()
+    cond = "EQ(a,b)"
+    w.line(f"select(product(R,S),{cond})")
+    w.header(select_name("szorozRS", cond), ["a", "x", "cim", "b", "y"])
+    # The rows without a comma join on their keys; a row with one compares
+    # its key with the piece after its comma, which takes every S row or none.
+    piece = "substr(R.c3, instr(R.c3, ',') + 1)"
+    w.sql.write("SELECT c1, c2, c3, c4, c5 FROM (\n"
+                "SELECT R.rowid AS r, S.rowid AS s, R.c1 AS c1, R.c2 AS c2, R.c3 AS c3, S.c1 AS c4, "
+                "S.c2 AS c5 FROM R, S WHERE instr(R.c3, ',') = 0 AND R.c1 = S.c1\n"
+                "UNION ALL\n"
+                "SELECT R.rowid, S.rowid, R.c1, R.c2, R.c3, S.c1, S.c2 FROM R, S "
+                f"WHERE instr(R.c3, ',') > 0 AND R.c1 = {piece})\n"
+                "ORDER BY r, s;\n")
+    w.close(rows_per_table=n, rows_with_comma=len(with_comma))
+
+
 # ---------------------------------------------------------------------------
 # W6: union and difference with a product, which relalg reads as it is
 # produced instead of storing it (at --factor 4, 4,000 x 4,000 rows).
@@ -737,4 +773,4 @@ def gen_w6(folder: str, factor: float) -> None:
 
 
 GENERATORS = {"W1": gen_w1, "W2": gen_w2, "W3": gen_w3, "W4": gen_w4, "W5": gen_w5, "W6": gen_w6,
-              "J1": gen_j1, "J2": gen_j2, "J3": gen_j3, "J4": gen_j4, "J5": gen_j5}
+              "J1": gen_j1, "J2": gen_j2, "J3": gen_j3, "J4": gen_j4, "J5": gen_j5, "J6": gen_j6}
