@@ -88,8 +88,6 @@ constexpr std::size_t jelzettek(std::uint64_t jelzok) {
   return static_cast<std::size_t>(((jelzok >> 7) * 0x0101010101010101ULL) >> 56);
 }
 
-// The first byte `c` in [p, veg), or veg. Rows and cells are short, so eight
-// bytes are looked at in one step, without a library call.
 // Calls teendo(piece) for each piece of `lista` between its commas, in
 // order (n commas give n + 1 pieces), while teendo returns true. Whether
 // every piece was taken.
@@ -103,6 +101,8 @@ bool vesszonkent(std::string_view lista, Teendo&& teendo) {
   }
 }
 
+// The first byte `c` in [p, veg), or veg. Rows and cells are short, so eight
+// bytes are looked at in one step, without a library call.
 inline const char* bajtig(const char* p, const char* veg, char c) {
   if constexpr (std::endian::native == std::endian::little) {
     const std::uint64_t minta = 0x0101010101010101ULL * static_cast<unsigned char>(c);
