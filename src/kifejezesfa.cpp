@@ -37,20 +37,19 @@ std::size_t Kifejezesfa::uj_csomopont(const Muvelet* m, const Nev& nev, const Ta
 // names (a text joined from several operands) still hang below.
 void Kifejezesfa::operandusok(const Muvelet& m, const Nev& elso, const Nev& masodik,
                               const Tablak& tablak, const Sorkornyezet& kornyezet) {
-  std::vector<std::size_t>& gyerekek = gyerekek_;
-  gyerekek.clear();
+  gyerekek_.clear();
   const Nev* tablai[] = {&elso, &masodik};
   for (int i = 0; i < m.tabla_operandusok; ++i) {
     auto talalt = std::find_if(levett_.begin(), levett_.end(),
                                [&](std::size_t cs) { return csomopontok_[cs].nev == *tablai[i]; });
     if (talalt != levett_.end()) {
-      gyerekek.push_back(*talalt);
+      gyerekek_.push_back(*talalt);
       levett_.erase(talalt);
     } else {
-      gyerekek.push_back(uj_csomopont(nullptr, *tablai[i], tablak, kornyezet));
+      gyerekek_.push_back(uj_csomopont(nullptr, *tablai[i], tablak, kornyezet));
     }
   }
-  gyerekek.insert(gyerekek.end(), levett_.rbegin(), levett_.rend());
+  gyerekek_.insert(gyerekek_.end(), levett_.rbegin(), levett_.rend());
   levett_.clear();
 }
 

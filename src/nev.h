@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 class Nev {
@@ -40,7 +41,8 @@ class Nev {
   // Where its first "\n" stands, or std::string_view::npos.
   std::size_t elso_sorveg() const;
 
-  // Calls teendo(bytes) for each stretch of its bytes, in order.
+  // Calls teendo(bytes) for each stretch of its bytes, in order, or until a
+  // teendo that returns bool returns false.
   template <class Teendo>
   void darabonkent(Teendo&& teendo) const;
   // All its bytes in one text.
@@ -129,11 +131,20 @@ inline std::size_t Nev::elso_sorveg() const {
 
 template <class Teendo>
 void Nev::darabonkent(Teendo&& teendo) const {
+  // A teendo that returns bool ends the walk by returning false.
+  auto tovabb = [&](std::string_view darab) {
+    if constexpr (std::is_void_v<std::invoke_result_t<Teendo&, std::string_view>>) {
+      teendo(darab);
+      return true;
+    } else {
+      return static_cast<bool>(teendo(darab));
+    }
+  };
   if (cs_->reszek_szama == 0) {
-    teendo(std::string_view(cs_->szoveg));
+    tovabb(std::string_view(cs_->szoveg));
     return;
   }
   Bejaro bejaro(cs_.get());
   while (const std::string* darab = bejaro.kovetkezo())
-    teendo(std::string_view(*darab));
+    if (!tovabb(std::string_view(*darab))) return;
 }

@@ -360,36 +360,10 @@
   // The script's editor; Ctrl+Enter in it runs the script.
   const editor = relalgSzerkeszto.letrehoz(element('script'), {futtat: () => runEditor(), cimke: 'Szkript'});
 
-  // The text of a UTF-8 byte-order mark, decoded as Windows-1250.
-  const BYTE_ORDER_MARK = '\u010F\u00BB\u017C';
-
-  // The numbers (from 1) of the script's expression lines, found as the
-  // program reads a script: a carriage return before a line feed and a
-  // byte-order mark at the start do not count, a line that starts with a
-  // digit or "'" is a data row, an empty line ends a block, and the last
-  // other line before a block's first data row is its header.
-  function expressionLineNumbers(text) {
-    const lines = (text.startsWith(BYTE_ORDER_MARK) ? text.slice(BYTE_ORDER_MARK.length) : text).split('\n');
-    for (let k = 0; k + 1 < lines.length; ++k) lines[k] = lines[k].replace(/\r$/, '');
-    const expressions = [];
-    let blockRows = 0;
-    const endBlock = () => {
-      if (blockRows > 0) expressions.pop();
-      blockRows = 0;
-    };
-    lines.forEach((line, k) => {
-      if (line === '') endBlock();
-      else if (/^['0-9]/.test(line)) ++blockRows;
-      else expressions.push(k + 1);
-    });
-    endBlock();
-    return expressions;
-  }
-
   // Marks the editor's lines whose result is a message, with the message,
   // and the lines that a hint is about, with the hint.
   function markLines({reply}, text) {
-    const lineNumbers = expressionLineNumbers(text);
+    const lineNumbers = relalgTippek.kifejezesSorai(text);
     const results = readResults(reply);
     const markers = [];
     results.forEach((result, k) => {

@@ -126,6 +126,17 @@ class Fa_iro {
     return sorrend;
   }
 
+  // The first max_nev bytes of a name, without putting the rest together:
+  // a deep line's names are long.
+  static std::string nev_eleje(const Nev& nev) {
+    std::string eleje;
+    nev.darabonkent([&](std::string_view darab) {
+      eleje += darab.substr(0, max_nev - eleje.size());
+      return eleje.size() < max_nev;
+    });
+    return eleje;
+  }
+
   static void szoveg(std::string_view s) {
     fak.push_back(static_cast<std::uint32_t>(szovegek.size()));
     fak.push_back(static_cast<std::uint32_t>(s.size()));
@@ -140,8 +151,7 @@ class Fa_iro {
     fak.push_back(cs.muvelet == nullptr
                       ? 0
                       : static_cast<std::uint32_t>(cs.muvelet - muveletek().data()) + 1);
-    const std::string nev = cs.nev.szoveg();
-    szoveg(std::string_view(nev).substr(0, max_nev));
+    szoveg(nev_eleje(cs.nev));
     const std::uint64_t sorszam = cs.tabla != nullptr ? cs.sorok : ~std::uint64_t{0};
     fak.push_back(static_cast<std::uint32_t>(sorszam));
     fak.push_back(static_cast<std::uint32_t>(sorszam >> 32));

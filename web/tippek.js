@@ -4,6 +4,7 @@
 // instead.
 //
 //   relalgTippek.keres(text, trees) → [{line, column, kind, text}]
+//   relalgTippek.kifejezesSorai(text) → the numbers of the expression lines
 //
 // `text` is the script as the editor holds it, `trees` the page's trees of
 // its expression lines, in order (nodes with `op`, `name`, `children` and,
@@ -18,8 +19,11 @@ const relalgTippek = (() => {
   const isLiteral = (operand) => /^['0-9]/.test(operand);
   const prefixOf = (word) => KEYWORDS.find((k) => word.startsWith(k.slice(0, 4)));
 
-  // The script's lines as the program reads them: its table headers (with
-  // their names and attribute names), data rows and expression lines.
+  // The script's lines as the program reads them: a carriage return before
+  // a line feed and a byte-order mark at the start do not count, a line that
+  // starts with a digit or "'" is a data row, an empty line ends a block,
+  // and the last other line before a block's end is its header (with its
+  // table's name); every other line is an expression line.
   function readScript(text) {
     const lines = (text.startsWith(BYTE_ORDER_MARK) ? text.slice(BYTE_ORDER_MARK.length) : text).split('\n');
     for (let k = 0; k + 1 < lines.length; ++k) lines[k] = lines[k].replace(/\r$/, '');
@@ -242,5 +246,5 @@ const relalgTippek = (() => {
     return hints.sort((x, y) => x.line - y.line || x.column - y.column);
   }
 
-  return {keres};
+  return {keres, kifejezesSorai: (text) => readScript(text).expressions.map(({number}) => number)};
 })();
