@@ -144,8 +144,21 @@ void szurt_sorai(const Szurt_szorzat& szurt, Teendo&& teendo) {
 template <class Teendo>
 void kombinaciokent(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, Teendo&& teendo) {
   if (const Kapcsolt* kapcsolt = std::get_if<Kapcsolt>(&tabla.sorok)) {
-    for (std::size_t i = 0; i < kapcsolt->kombinaciok.size(); ++i)
-      if (!tovabb(teendo, kapcsolt->kombinaciok[i])) return;
+    // The rows of kept combinations lie anywhere in their factors, so each
+    // combination's rows are asked for some combinations ahead: where they
+    // are first, then their texts.
+    constexpr std::size_t hely_elore = 16, szoveg_elore = 8;
+    const Kombinaciolista& kombinaciok = kapcsolt->kombinaciok;
+    const std::size_t n = kombinaciok.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + hely_elore < n)
+        for (std::size_t f = 0; f < sorok.size(); ++f)
+          sorok[f].helyet_betolt(kombinaciok[i + hely_elore][f]);
+      if (i + szoveg_elore < n)
+        for (std::size_t f = 0; f < sorok.size(); ++f)
+          sorok[f].szoveget_betolt(kombinaciok[i + szoveg_elore][f]);
+      if (!tovabb(teendo, kombinaciok[i])) return;
+    }
     return;
   }
   szorzatkent(sorok, teendo);

@@ -363,14 +363,19 @@ class Kulcstabla {
   }
   // The first row of the key's chain + 1, or 0 when there is none.
   Sorszam elso(std::uint64_t h) const { return resek_[hely(h)].second; }
+  // Starts loading the slot where the key's search begins.
+  void betolt(std::uint64_t h) const { elore_betolt(&resek_[kezdohely(h)]); }
   const std::vector<Sorszam>& lanc() const { return lanc_; }
 
  private:
   // The key's slot, or the empty slot where it would go. The hash's high
   // half picks where to start, its low half tells the keys apart.
+  std::size_t kezdohely(std::uint64_t h) const {
+    return static_cast<std::size_t>(((h >> 32) * resek_.size()) >> 32);
+  }
   std::size_t hely(std::uint64_t h) const {
     const auto cimke = static_cast<std::uint32_t>(h);
-    std::size_t i = static_cast<std::size_t>(((h >> 32) * resek_.size()) >> 32);
+    std::size_t i = kezdohely(h);
     while (resek_[i].second != 0 && resek_[i].first != cimke)
       i = i + 1 == resek_.size() ? 0 : i + 1;
     return i;
@@ -509,6 +514,54 @@ struct Szint {
   const std::string_view* cellai = nullptr;
 };
 
+// The probes of the second factor's key table, made some candidates of the
+// first factor ahead of the walk, when the second factor's keys read the
+// first factor only: each probe's slot, chain and row lie anywhere in
+// memory, so they are asked for in three steps, each once the step before
+// has had time to arrive. The walk makes every probe again itself.
+class Elore_kereses {
+ public:
+  static constexpr std::size_t tav = 16;  // candidates ahead
+
+  // Whether the table's own plan probes so.
+  static bool kell(const Terv& terv) {
+    if (terv.tenyezok.size() < 2 || terv.tenyezok[0].ismetelt) return false;
+    const std::vector<Terv::Kulcs>& kulcsok = terv.tenyezok[1].kulcsok;
+    return !kulcsok.empty() && std::all_of(kulcsok.begin(), kulcsok.end(),
+                                           [](const Terv::Kulcs& k) { return k.elozo == 0; });
+  }
+  // Steps the probes of the first factor's candidates after the one at
+  // place `hely` of its list.
+  void lep(const Terv& terv, const Tenyezok_sorai& sorok, const Szakasz& szakasz,
+           std::size_t hely) {
+    const Terv::Tenyezo& elso = terv.tenyezok[0];
+    const std::vector<Sorszam>& jeloltek = szakasz.tenyezok[0].jeloltek;
+    const Kulcstabla& kulcstabla = szakasz.tenyezok[1].kulcstabla;
+    if (const std::size_t q = hely + tav; q < jeloltek.size()) {
+      cellak_.resize(elso.olvasott.size());
+      vag(elso, sorok[0][jeloltek[q]], cellak_.data());
+      hashek_[q % tav] = kulcs_hash(terv.tenyezok[1].kulcsok, [&](const Terv::Kulcs& k) {
+        return cella(elso, cellak_.data(), k.elozo_oszlop);
+      });
+      kulcstabla.betolt(hashek_[q % tav]);
+    }
+    if (const std::size_t q = hely + tav / 2; q < jeloltek.size()) {
+      lancfok_[q % tav] = kulcstabla.elso(hashek_[q % tav]);
+      if (lancfok_[q % tav] != 0) {
+        elore_betolt(&kulcstabla.lanc()[lancfok_[q % tav] - 1]);
+        sorok[1].helyet_betolt(lancfok_[q % tav] - 1);
+      }
+    }
+    if (const std::size_t q = hely + tav / 4; q < jeloltek.size() && lancfok_[q % tav] != 0)
+      sorok[1].szoveget_betolt(lancfok_[q % tav] - 1);
+  }
+
+ private:
+  std::vector<std::string_view> cellak_;
+  std::array<std::uint64_t, tav> hashek_{};  // by place % tav
+  std::array<Sorszam, tav> lancfok_{};       // the chains' first rows + 1, by place % tav
+};
+
 // Runs a plan over the factors' rows.
 class Bejaras {
  public:
@@ -533,6 +586,7 @@ class Bejaras {
   std::vector<Szakasz> szakaszok_;   // the table's own plan, then its groups' as terv_.csoportok
   std::vector<Szint> szintek_;       // by factor
   std::vector<Sorszam> valasztott_;  // the chosen row of each factor
+  std::optional<Elore_kereses> elore_;
   // Under the table's own plan, the chosen rows' cells in the table's
   // columns, for the whole condition.
   std::vector<std::string_view> oszlopok_;
@@ -549,6 +603,7 @@ Bejaras::Bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Feltetel& 
   for (std::size_t g = 0; g < terv.csoportok.size(); ++g)
     szakaszok_[g + 1] = {&terv.csoportok[g].terv, terv.csoportok[g].eltolas, {}};
   gyujtes(szakaszok_[0], 0, feltetel);
+  if (Elore_kereses::kell(terv)) elore_.emplace();
 }
 
 // The candidates of the factors from `elso` on, under the plan.
@@ -696,6 +751,7 @@ Kombinaciolista Bejaras::kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg
       continue;
     }
     valasztott_[i] = j.sor;
+    if (i == 0 && elore_) elore_->lep(terv_, sorok_, *sajat, j.hely);
     Szakasz* const tovabb = valaszt(i, j, feltetel);
     if (tovabb == nullptr) continue;
     if (i + 2 == k && tovabb == sajat && terv_.tenyezok[i + 1].ismetelt) {

@@ -19,6 +19,13 @@ inline std::size_t zaro_zarojel(std::string_view s, std::size_t i) {
   return i;
 }
 
+// Asks the processor to start loading the memory at `p`, for walks that
+// know their next scattered reads some steps ahead. Only a hint: it never
+// faults and changes no result.
+inline void elore_betolt(const void* p) {
+  __builtin_prefetch(p);
+}
+
 // The fractional part of the golden ratio in 64 bits: odd, with its bits
 // well spread, so multiplying by it mixes every bit of a hash upwards.
 inline constexpr std::uint64_t aranymetszes = 0x9E3779B97F4A7C15ULL;

@@ -171,6 +171,12 @@ class Sorindex {
     const std::size_t eleje = (*kezdet_)[i];
     return std::string_view(szoveg_.data() + eleje, (*kezdet_)[i + 1] - eleje - 1);
   }
+  // For walks in a scattered order: start loading where row i is, and,
+  // some steps later (once that has arrived), its text.
+  void helyet_betolt(std::size_t i) const {
+    elore_betolt(kezdet_ == nullptr ? static_cast<const void*>(lista_ + i) : &(*kezdet_)[i]);
+  }
+  void szoveget_betolt(std::size_t i) const { elore_betolt((*this)[i].data()); }
 
  private:
   std::vector<std::string_view> sajat_;  // a list's rows with those it begins with

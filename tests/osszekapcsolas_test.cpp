@@ -46,7 +46,9 @@ class Generator {
   }
   std::string torzs(int oszlopok) {
     std::string ki;
-    const int sorok = szam(7);
+    // Now and then a longer table, so that the walk's probes made ahead of
+    // it run too.
+    const int sorok = szam(10) == 0 ? 17 + szam(24) : szam(7);
     for (int r = 0; r < sorok; ++r) {
       int cellak = oszlopok;
       if (szam(8) == 0) cellak = std::max(1, oszlopok - 1);
