@@ -19,37 +19,21 @@ std::string szokoz_nelkul(std::string_view s) {
 }
 
 // The number of rows of a body text (rows ended by "\n"); nothing when some
-// row holds fewer than `kell` commas. Bodies can be large, so eight bytes
-// are looked at in one step.
+// row holds fewer than `kell` commas.
 std::optional<std::size_t> egesz_sorok_szama(std::string_view szoveg, std::size_t kell) {
-  constexpr std::uint64_t egyek = 0x0101010101010101ULL;
   std::size_t sorok = 0;
-  bool mind_egesz = true;
   std::size_t vesszok = 0;
-  auto sorveg = [&] {
-    mind_egesz = mind_egesz && vesszok >= kell;
-    vesszok = 0;
-    ++sorok;
-  };
-  std::size_t i = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 8 <= szoveg.size(); i += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, szoveg.data() + i, 8);
-      std::uint64_t vesszo = egyezo_bajtok(w, egyek * ',');
-      for (std::uint64_t uj = egyezo_bajtok(w, egyek * '\n'); uj != 0; uj &= uj - 1) {
-        const std::uint64_t elotte = (uj & -uj) - 1;
-        vesszok += jelzettek(vesszo & elotte);
-        vesszo &= ~elotte;
-        sorveg();
-      }
-      vesszok += jelzettek(vesszo);
+  bool mind_egesz = true;
+  vesszok_es_sorvegek(szoveg.data(), szoveg.data() + szoveg.size(), [&](const char* jel) {
+    if (*jel == ',') {
+      ++vesszok;
+    } else {
+      mind_egesz = mind_egesz && vesszok >= kell;
+      vesszok = 0;
+      ++sorok;
     }
-  }
-  for (; i < szoveg.size(); ++i) {
-    if (szoveg[i] == ',') ++vesszok;
-    if (szoveg[i] == '\n') sorveg();
-  }
+    return true;
+  });
   if (!mind_egesz) return std::nullopt;
   return sorok;
 }

@@ -64,6 +64,8 @@ class Feltetel {
   // some comparison reads need to be set.
   bool elvegez(const std::string_view* cellak) const;
 
+  // How many cells of a row, cut at its commas, reach every column read.
+  int cellak_szama() const { return cellak_szama_; }
   std::size_t osszehasonlitasok_szama() const { return csomopontok_.size(); }
   const Osszehasonlitas& osszehasonlitas(std::size_t i) const { return csomopontok_[i].o; }
   const std::vector<Kotelezo>& kotelezok() const { return kotelezok_; }

@@ -43,6 +43,26 @@ class Kimenet {
     masol(puffer_.get() + hossz_ + a.size(), b.data(), b.size());
     hossz_ += a.size() + b.size();
   }
+  // Cells joined by "," and ended by "\n": a row written from its cells.
+  void sor(const std::string_view* cellak, std::size_t n) {
+    std::size_t hossz = n;  // the commas and the line feed
+    for (std::size_t i = 0; i < n; ++i)
+      hossz += cellak[i].size();
+    if (hossz > meret - hossz_) {
+      for (std::size_t i = 0; i < n; ++i) {
+        ir(cellak[i]);
+        ir(i + 1 < n ? ',' : '\n');
+      }
+      return;
+    }
+    char* p = puffer_.get() + hossz_;
+    for (std::size_t i = 0; i < n; ++i) {
+      masol(p, cellak[i].data(), cellak[i].size());
+      p += cellak[i].size();
+      *p++ = i + 1 < n ? ',' : '\n';
+    }
+    hossz_ += hossz;
+  }
   void ir(const Nev& nev) {
     nev.darabonkent([this](std::string_view darab) { ir(darab); });
   }

@@ -187,13 +187,68 @@ void sajat_sorszovegei(const Tabla_rek& tabla, Teendo&& teendo) {
   });
 }
 
+// Calls teendo(row, cells) for every row of a text of rows each followed by
+// "\n", its cells cut as sor_cellai cuts them into `oszlopszam` (at least
+// one), while teendo goes on; whether it took every row. The commas and
+// line feeds of all the rows are found in one pass.
+template <class Teendo>
+bool szoveg_cellai(std::string_view szoveg, int oszlopszam, std::vector<std::string_view>& cellak,
+                   Teendo& teendo) {
+  cellak.resize(static_cast<std::size_t>(oszlopszam));
+  std::string_view* const elso = cellak.data();
+  std::string_view* const utolso = elso + oszlopszam - 1;
+  std::string_view* cella = elso;
+  const char* sor = szoveg.data();
+  const char* p = sor;  // where the next cell starts
+  auto resz = [](const char* eleje, const char* veg) {
+    return std::string_view(eleje, static_cast<std::size_t>(veg - eleje));
+  };
+  return vesszok_es_sorvegek(szoveg.data(), szoveg.data() + szoveg.size(), [&](const char* jel) {
+    if (*jel == ',') {
+      if (cella != utolso) {
+        *cella++ = resz(p, jel);
+        p = jel + 1;
+      }
+      return true;
+    }
+    // A row with too few commas: its last cells are empty.
+    for (; cella != utolso; ++cella, p = jel)
+      *cella = resz(p, jel);
+    *cella = resz(p, jel);
+    const bool megy = tovabb(teendo, resz(sor, jel), static_cast<const std::string_view*>(elso));
+    sor = p = jel + 1;
+    cella = elso;
+    return megy;
+  });
+}
+
+// Calls teendo(row, cells) for every row of a table that is not a
+// projection, in order, its cells cut as sor_cellai cuts them into
+// `oszlopszam` (at least one). Stored rows are cut in one pass over their
+// text.
+template <class Teendo>
+void cellankent(const Tabla_rek& tabla, int oszlopszam, Teendo&& teendo) {
+  std::vector<std::string_view> cellak;
+  auto sorra = [&](std::string_view sor) {
+    sor_cellai(sor, oszlopszam, cellak);
+    return tovabb(teendo, sor, static_cast<const std::string_view*>(cellak.data()));
+  };
+  if (!tabla.folytonos()) {
+    sajat_sorszovegei(tabla, sorra);
+    return;
+  }
+  folytonos_reszei(
+      tabla,
+      [&](std::string_view szoveg) { return szoveg_cellai(szoveg, oszlopszam, cellak, teendo); },
+      sorra);
+}
+
 // Calls teendo(cells) for every row of a projection, in order, with the
 // cells of its source row that it keeps, in its order.
 template <class Teendo>
 void vetitett_cellai(const Vetitett& v, Teendo&& teendo) {
-  std::vector<std::string_view> cellak, megtartott(v.oszlopok.size());
-  sajat_sorszovegei(*v.forras, [&](std::string_view sor) {
-    sor_cellai(sor, v.vagas, cellak);
+  std::vector<std::string_view> megtartott(v.oszlopok.size());
+  cellankent(*v.forras, v.vagas, [&](std::string_view, const std::string_view* cellak) {
     for (std::size_t i = 0; i < v.oszlopok.size(); ++i)
       megtartott[i] = cellak[v.oszlopok[i]];
     return tovabb(teendo, static_cast<const std::vector<std::string_view>&>(megtartott));

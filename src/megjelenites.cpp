@@ -29,12 +29,7 @@ void szorzat_kiir(const Tenyezok_sorai& sorok, const std::vector<std::uint64_t>&
 // A projection's rows, its cells written as they are cut from its source.
 void vetitett_kiir(const Vetitett& v, Kimenet& ki) {
   vetitett_cellai(v, [&](const std::vector<std::string_view>& cellak) {
-    ki.ir(cellak[0]);
-    for (std::size_t i = 1; i < cellak.size(); ++i) {
-      ki.ir(',');
-      ki.ir(cellak[i]);
-    }
-    ki.ir('\n');
+    ki.sor(cellak.data(), cellak.size());
   });
 }
 

@@ -405,9 +405,10 @@ void kivalaszt(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const 
   }
   lefutott(k, "the condition is checked on every row");
   Listaepito epito(std::move(fejlec));
-  soronkent(*t, [&](std::string_view sor) {
-    if (f->elvegez(sor)) epito.sor(sor, t->oszlopszam());
-  });
+  cellankent(*t, std::max(f->cellak_szama(), 1),
+             [&](std::string_view sor, const std::string_view* cellak) {
+               if (f->elvegez(cellak)) epito.sor(sor, t->oszlopszam());
+             });
   felvesz_eredmeny(k, epito.kesz(), eredmeny);
 }
 

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Where an operand that starts at `i`, inside an open parenthesis, ends: at
 // the ")" that closes that parenthesis (inner pairs are part of the
 // operand), or at the end of the text.
@@ -123,6 +127,43 @@ inline const char* bajtig(const char* p, const char* veg, char c) {
   while (p < veg && *p != c)
     ++p;
   return p;
+}
+
+// Calls jel(p) for every comma and line feed in [p, veg), in order, while
+// jel returns true; whether it was called for all of them. Where the
+// processor compares sixteen bytes at once, both are found in sixteen bytes
+// in one step, else in eight bytes as one word; the last few bytes one by
+// one. Rows are short, so the rows of a long text are cut in one pass
+// rather than one call per row.
+template <class Jel>
+bool vesszok_es_sorvegek(const char* p, const char* const veg, Jel&& jel) {
+  auto jelenkent = [&](const char* blokk, auto jelzok, int lepes) {
+    for (; jelzok != 0; jelzok &= jelzok - 1)
+      if (!jel(blokk + std::countr_zero(jelzok) / lepes)) return false;
+    return true;
+  };
+#if defined(__SSE2__)
+  const __m128i vesszo = _mm_set1_epi8(','), ujsor = _mm_set1_epi8('\n');
+  for (; veg - p >= 16; p += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto jelzok = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, vesszo), _mm_cmpeq_epi8(b, ujsor))));
+    if (!jelenkent(p, jelzok, 1)) return false;
+  }
+#else
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t egyek = 0x0101010101010101ULL;
+    for (; veg - p >= 8; p += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      if (!jelenkent(p, egyezo_bajtok(w, egyek * ',') | egyezo_bajtok(w, egyek * '\n'), 8))
+        return false;
+    }
+  }
+#endif
+  for (; p < veg; ++p)
+    if ((*p == ',' || *p == '\n') && !jel(p)) return false;
+  return true;
 }
 
 // szoveg_hash for hashed containers of texts, usable with any text type.

@@ -191,6 +191,12 @@ class Sorindex {
 template <class Teendo>
 void soronkent(const Tabla_rek& tabla, Teendo&& teendo);
 
+// The same in parts: szovegre(text) for the stored rows a contiguous table
+// begins with, as one text of rows each followed by "\n", then sorra(row)
+// for each listed row after them. Either ends the walk by returning false.
+template <class Szovegre, class Sorra>
+void folytonos_reszei(const Tabla_rek& tabla, Szovegre&& szovegre, Sorra&& sorra);
+
 // The contiguous tables whose rows a product, a table of combinations or a
 // product with rows left out combines, in order; a contiguous table is its
 // own single factor.
@@ -231,8 +237,8 @@ bool tovabb(Teendo& teendo, Arg&&... arg) {
   }
 }
 
-template <class Teendo>
-void soronkent(const Tabla_rek& tabla, Teendo&& teendo) {
+template <class Szovegre, class Sorra>
+void folytonos_reszei(const Tabla_rek& tabla, Szovegre&& szovegre, Sorra&& sorra) {
   // A list's rows follow those of the table it begins with, and so on: the
   // chain is walked from its first table, with a stack of its own.
   std::vector<const Lista*> listak;
@@ -242,16 +248,27 @@ void soronkent(const Tabla_rek& tabla, Teendo&& teendo) {
     if (l->elotag == nullptr) break;
     t = l->elotag;
   }
-  if (const Tarolt* tarolt = std::get_if<Tarolt>(&t->sorok)) {
-    const char* p = tarolt->szoveg.data();
-    const char* const veg = p + tarolt->szoveg.size();
-    while (p < veg) {
-      const char* sorveg = bajtig(p, veg, '\n');
-      if (!tovabb(teendo, std::string_view(p, static_cast<std::size_t>(sorveg - p)))) return;
-      p = sorveg + 1;
-    }
-  }
+  if (const Tarolt* tarolt = std::get_if<Tarolt>(&t->sorok))
+    if (!tovabb(szovegre, tarolt->szoveg)) return;
   for (auto l = listak.rbegin(); l != listak.rend(); ++l)
     for (std::string_view sor : (*l)->sorok)
-      if (!tovabb(teendo, sor)) return;
+      if (!tovabb(sorra, sor)) return;
+}
+
+template <class Teendo>
+void soronkent(const Tabla_rek& tabla, Teendo&& teendo) {
+  folytonos_reszei(
+      tabla,
+      [&](std::string_view szoveg) {
+        const char* p = szoveg.data();
+        const char* const veg = p + szoveg.size();
+        while (p < veg) {
+          const char* sorveg = bajtig(p, veg, '\n');
+          if (!tovabb(teendo, std::string_view(p, static_cast<std::size_t>(sorveg - p))))
+            return false;
+          p = sorveg + 1;
+        }
+        return true;
+      },
+      teendo);
 }
