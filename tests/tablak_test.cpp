@@ -2,10 +2,12 @@
 // operand values and rendering.
 #include "tablak.h"
 #include "epito.h"
+#include "kombinaciok.h"
 #include "tesztsegito.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -85,6 +87,52 @@ INSTANTIATE_TEST_SUITE_P(
                     Torzs_eset{"R(x,y)", "a,b,c\n", {{"a", "b,c"}}},
                     Torzs_eset{"R(x)", "a,b\n", {{"a,b"}}},
                     Torzs_eset{"R(x,y)", "a,b\n\nc,d\n", {{"a", "b"}, {"", ""}, {"c", "d"}}}));
+
+// Random texts of rows from a few bytes, around the sixteen and eight bytes
+// that the row cutter looks at in one step: cutting the whole text in one
+// pass must give each row's cells as cutting that row alone does, and a
+// block's rows must come out whole or completed as each line demands.
+TEST(Ujtabla, CuttingAWholeTextAgreesWithCuttingEachRow) {
+  std::mt19937 veletlen(20261214);
+  auto szam = [&](int n) { return static_cast<int>(veletlen() % static_cast<unsigned>(n)); };
+  for (int eset = 0; eset < 2000; ++eset) {
+    std::vector<std::string> sorok(static_cast<std::size_t>(szam(6)));
+    std::string szoveg;
+    for (std::string& sor : sorok) {
+      for (int i = szam(40); i > 0; --i)
+        sor += ",,ab'1"[szam(6)];
+      (szoveg += sor) += '\n';
+    }
+    const int oszlopszam = 1 + szam(5);
+
+    std::vector<std::vector<std::string>> egyenkent, egyben;
+    std::vector<std::string_view> cellak;
+    for (const std::string& sor : sorok) {
+      sor_cellai(sor, oszlopszam, cellak);
+      egyenkent.emplace_back(cellak.begin(), cellak.end());
+    }
+    auto gyujt = [&](std::string_view sor, const std::string_view* c) {
+      EXPECT_EQ(sor, sorok[egyben.size()]);
+      egyben.emplace_back(c, c + oszlopszam);
+    };
+    std::vector<std::string_view> munka;
+    EXPECT_TRUE(szoveg_cellai(szoveg, oszlopszam, munka, gyujt));
+    EXPECT_EQ(egyben, egyenkent) << testing::PrintToString(szoveg) << " in " << oszlopszam;
+
+    std::string fejlec = "R(a";
+    for (int i = 1; i < oszlopszam; ++i)
+      fejlec += ",a";
+    Tablak tablak;
+    tablak.Ujtabla(szoveg, fejlec + ")");
+    std::vector<std::string> vart, kapott;
+    for (std::string sor : sorok)
+      vart.push_back(sor.append(hianyzo_vesszok(sor, oszlopszam - 1), ','));
+    if (szoveg == "\n") vart.clear();  // a block of one empty line has no rows
+    sorszovegenkent(*tablak.Tabla_mut("R"),
+                    [&](std::string_view sor) { kapott.emplace_back(sor); });
+    EXPECT_EQ(kapott, vart) << testing::PrintToString(szoveg);
+  }
+}
 
 TEST(Ujtabla, ShortRowRendersWithItsEmptyCells) {
   Tablak tablak;
