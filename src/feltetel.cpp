@@ -321,6 +321,74 @@ bool Feltetel::konjunkcio_teljesul(const std::string_view* cellak) const {
   return true;
 }
 
+namespace {
+
+// The rows of `helyek` whose two cells compare as `teljesul` says, by one
+// comparison known when compiled.
+template <Feltetel::Muvelet muvelet>
+void hasonlitva_szur(const Feltetel::Koteg& koteg, int bal, std::string_view bal_ertek, int jobb,
+                     std::string_view jobb_ertek, bool teljesul,
+                     std::vector<std::uint32_t>& helyek) {
+  auto oszlop = [&](int o, const std::string_view& ertek) {
+    return o < 0 ? std::pair{&ertek, std::size_t{0}}
+                 : std::pair{koteg.oszlopok[o], koteg.lepesek[o]};
+  };
+  const auto [b, bl] = oszlop(bal, bal_ertek);
+  const auto [j, jl] = oszlop(jobb, jobb_ertek);
+  auto ki = helyek.begin();
+  for (const std::uint32_t i : helyek) {
+    *ki = i;
+    ki += hasonlit(muvelet, b[i * bl], j[i * jl]) == teljesul;
+  }
+  helyek.erase(ki, helyek.end());
+}
+
+}  // namespace
+
+void Feltetel::szur(const Koteg& koteg, std::vector<std::uint32_t>& helyek) const {
+  auto cella = [&](int oszlop, std::uint32_t i) {
+    const auto c = static_cast<std::size_t>(oszlop);
+    return koteg.oszlopok[c][i * koteg.lepesek[c]];
+  };
+  if (!konjunkcio_) {
+    std::vector<std::string_view> cellak(koteg.oszlopszam);
+    std::erase_if(helyek, [&](std::uint32_t i) {
+      for (std::size_t c = 0; c < cellak.size(); ++c)
+        cellak[c] = cella(static_cast<int>(c), i);
+      return !elvegez(cellak.data());
+    });
+    return;
+  }
+  for (const Konjunkcio::Kizart& kizart : konjunkcio_->kizartak)
+    std::erase_if(
+        helyek, [&](std::uint32_t i) { return kizart.ertekek.contains(cella(kizart.oszlop, i)); });
+  for (const Konjunkcio::Lepes& l : konjunkcio_->tobbi) {
+    auto szures = [&]<Muvelet muvelet>() {
+      hasonlitva_szur<muvelet>(koteg, l.bal, l.bal_ertek, l.jobb, l.jobb_ertek, l.teljesul, helyek);
+    };
+    switch (l.muvelet) {
+      case Muvelet::EQ:
+        szures.template operator()<Muvelet::EQ>();
+        break;
+      case Muvelet::NEQ:
+        szures.template operator()<Muvelet::NEQ>();
+        break;
+      case Muvelet::LT:
+        szures.template operator()<Muvelet::LT>();
+        break;
+      case Muvelet::LTE:
+        szures.template operator()<Muvelet::LTE>();
+        break;
+      case Muvelet::GT:
+        szures.template operator()<Muvelet::GT>();
+        break;
+      default:
+        szures.template operator()<Muvelet::GTE>();
+        break;
+    }
+  }
+}
+
 bool Feltetel::elvegez(const std::string_view* cellak) const {
   if (konjunkcio_) return konjunkcio_teljesul(cellak);
   std::int64_t i = belepes_;

@@ -64,6 +64,19 @@ class Feltetel {
   // some comparison reads need to be set.
   bool elvegez(const std::string_view* cellak) const;
 
+  // Rows given by their cells, column by column: row i's cell of column c
+  // is oszlopok[c][i * lepesek[c]]; a step of 0 gives every row the same
+  // cell.
+  struct Koteg {
+    const std::string_view* const* oszlopok;
+    const std::size_t* lepesek;
+    std::size_t oszlopszam;
+  };
+  // Keeps of the rows `helyek` (places in the batch, ascending) those for
+  // which the condition holds. A conjunction is checked one comparison at
+  // a time over all the rows still kept.
+  void szur(const Koteg& koteg, std::vector<std::uint32_t>& helyek) const;
+
   // How many cells of a row, cut at its commas, reach every column read.
   int cellak_szama() const { return cellak_szama_; }
   std::size_t osszehasonlitasok_szama() const { return csomopontok_.size(); }

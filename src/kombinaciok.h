@@ -144,19 +144,25 @@ void szurt_sorai(const Szurt_szorzat& szurt, Teendo&& teendo) {
 template <class Teendo>
 void kombinaciokent(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, Teendo&& teendo) {
   if (const Kapcsolt* kapcsolt = std::get_if<Kapcsolt>(&tabla.sorok)) {
-    // The rows of kept combinations lie anywhere in their factors, so each
-    // combination's rows are asked for some combinations ahead: where they
-    // are first, then their texts.
-    constexpr std::size_t hely_elore = 16, szoveg_elore = 8;
+    // The rows that kept combinations take of the later factors lie
+    // anywhere in them (those of the first factor ascend). Those of a
+    // factor too large for the processor's caches are asked for some
+    // combinations ahead: where they are first, then their texts.
+    constexpr std::size_t hely_elore = 16, szoveg_elore = 8, nagy = std::size_t{1} << 15;
+    std::vector<std::size_t> nagyok;
+    for (std::size_t f = 1; f < sorok.size(); ++f)
+      if (sorok[f].size() >= nagy) nagyok.push_back(f);
     const Kombinaciolista& kombinaciok = kapcsolt->kombinaciok;
     const std::size_t n = kombinaciok.size();
     for (std::size_t i = 0; i < n; ++i) {
-      if (i + hely_elore < n)
-        for (std::size_t f = 0; f < sorok.size(); ++f)
-          sorok[f].helyet_betolt(kombinaciok[i + hely_elore][f]);
-      if (i + szoveg_elore < n)
-        for (std::size_t f = 0; f < sorok.size(); ++f)
-          sorok[f].szoveget_betolt(kombinaciok[i + szoveg_elore][f]);
+      if (!nagyok.empty() && i + hely_elore < n) {
+        const Sorszam* hely = kombinaciok[i + hely_elore];
+        const Sorszam* szoveg = kombinaciok[i + szoveg_elore];
+        for (const std::size_t f : nagyok) {
+          sorok[f].helyet_betolt(hely[f]);
+          sorok[f].szoveget_betolt(szoveg[f]);
+        }
+      }
       if (!tovabb(teendo, kombinaciok[i])) return;
     }
     return;

@@ -35,6 +35,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -355,11 +356,18 @@ class Kulcstabla {
     resek_.assign(sorok + sorok / 3 + 16, {0, 0});
     lanc_.assign(sorok, 0);
   }
-  // Puts a row first in its chain: rows are put from the last one up.
+  // Puts a row first in its chain: rows are put from the last one up. Each
+  // is put some rows later, its slot asked for meanwhile; `kesz` puts the
+  // last ones.
   void elore(std::uint64_t h, Sorszam sor) {
-    std::pair<std::uint32_t, Sorszam>& rese = resek_[hely(h)];
-    lanc_[sor] = rese.second;
-    rese = {static_cast<std::uint32_t>(h), sor + 1};
+    betolt(h);
+    if (fuggo_db_ >= tav) azonnal(fuggo_[fuggo_db_ % tav]);
+    fuggo_[fuggo_db_++ % tav] = {h, sor};
+  }
+  void kesz() {
+    for (std::size_t i = fuggo_db_ > tav ? fuggo_db_ - tav : 0; i < fuggo_db_; ++i)
+      azonnal(fuggo_[i % tav]);
+    fuggo_db_ = 0;
   }
   // The first row of the key's chain + 1, or 0 when there is none.
   Sorszam elso(std::uint64_t h) const { return resek_[hely(h)].second; }
@@ -381,8 +389,17 @@ class Kulcstabla {
     return i;
   }
 
+  void azonnal(const std::pair<std::uint64_t, Sorszam>& sor) {
+    std::pair<std::uint32_t, Sorszam>& rese = resek_[hely(sor.first)];
+    lanc_[sor.second] = rese.second;
+    rese = {static_cast<std::uint32_t>(sor.first), sor.second + 1};
+  }
+
+  static constexpr std::size_t tav = 8;  // rows between asking for a slot and filling it
   std::vector<std::pair<std::uint32_t, Sorszam>> resek_;
   std::vector<Sorszam> lanc_;
+  std::array<std::pair<std::uint64_t, Sorszam>, tav> fuggo_{};  // rows not yet put, by count % tav
+  std::size_t fuggo_db_ = 0;
 };
 
 // One factor's candidate rows under one plan, and what cutting them once
@@ -590,6 +607,12 @@ class Bejaras {
   // Under the table's own plan, the chosen rows' cells in the table's
   // columns, for the whole condition.
   std::vector<std::string_view> oszlopok_;
+  // The last factor's candidates as a batch for the whole condition: where
+  // each column's cells are and the step between rows, and the places of
+  // the candidates that pass.
+  std::vector<const std::string_view*> koteg_oszlopai_;
+  std::vector<std::size_t> koteg_lepesei_;
+  std::vector<std::uint32_t> helyek_;
 };
 
 Bejaras::Bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Feltetel& feltetel)
@@ -640,6 +663,7 @@ void Bejaras::jeloltek_gyujtese(const Terv& terv, std::size_t i, Tenyezo_jeloltj
     tj.cellak.insert(tj.cellak.end(), cellai.begin(), cellai.end());
     if (t.darabokra) tj.tobbletek.push_back(tobblet);
   }
+  if (kulcsos) tj.kulcstabla.kesz();
 }
 
 // Factor i's candidates under the plan, for the rows chosen before it.
@@ -719,19 +743,28 @@ bool Bejaras::belep(std::size_t i, Szakasz& csoport, const Feltetel& feltetel) {
 
 // The last factor's candidates when it is walked whole under the table's
 // own plan: each completes a combination. There are as many of them as the
-// earlier choices times the factor's rows, so they are checked in one loop
-// over the cells kept for them.
+// earlier choices times the factor's rows, so the whole condition is checked
+// over all of them at once, on the cells kept for them and the earlier
+// factors' chosen cells.
 void Bejaras::utolso_listaja(const Feltetel& feltetel, Kombinaciolista& kivalasztott) {
   const Terv::Tenyezo& t = terv_.tenyezok.back();
   const Tenyezo_jeloltjei& tj = szakaszok_[0].tenyezok.back();
-  const std::size_t olvasott = t.olvasott.size();
-  const std::string_view* cellai = tj.cellak.data();
-  for (const Sorszam sor : tj.jeloltek) {
-    for (std::size_t q = 0; q < olvasott; ++q)
-      oszlopok_[t.elso_oszlop + static_cast<std::size_t>(t.olvasott[q])] = cellai[q];
-    cellai += olvasott;
-    if (!feltetel.elvegez(oszlopok_.data())) continue;
-    valasztott_.back() = sor;
+  if (koteg_oszlopai_.empty()) {
+    koteg_oszlopai_.resize(oszlopok_.size());
+    koteg_lepesei_.assign(oszlopok_.size(), 0);
+    for (std::size_t c = 0; c < oszlopok_.size(); ++c)
+      koteg_oszlopai_[c] = &oszlopok_[c];
+    for (std::size_t q = 0; q < t.olvasott.size(); ++q) {
+      const std::size_t c = t.elso_oszlop + static_cast<std::size_t>(t.olvasott[q]);
+      koteg_oszlopai_[c] = tj.cellak.data() + q;
+      koteg_lepesei_[c] = t.olvasott.size();
+    }
+  }
+  helyek_.resize(tj.jeloltek.size());
+  std::iota(helyek_.begin(), helyek_.end(), std::uint32_t{0});
+  feltetel.szur({koteg_oszlopai_.data(), koteg_lepesei_.data(), oszlopok_.size()}, helyek_);
+  for (const std::uint32_t hely : helyek_) {
+    valasztott_.back() = tj.jeloltek[hely];
     kivalasztott.hozzaad(valasztott_.data());
   }
 }
