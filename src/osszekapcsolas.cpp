@@ -531,52 +531,79 @@ struct Szint {
   const std::string_view* cellai = nullptr;
 };
 
-// The probes of the second factor's key table, made some candidates of the
-// first factor ahead of the walk, when the second factor's keys read the
-// first factor only: each probe's slot, chain and row lie anywhere in
-// memory, so they are asked for in three steps, each once the step before
-// has had time to arrive. The walk makes every probe again itself.
+// The probes of the later factors' key tables, made some candidates of the
+// first factor ahead of the walk, along a chain of factors each keyed by
+// the one before it only (the second by the first): each probe's slot,
+// chain and row lie anywhere in memory, so they are asked for in three
+// steps, each once the step before has had time to arrive. A probe follows
+// the first row of the probe before it. The walk makes every probe again
+// itself.
 class Elore_kereses {
  public:
-  static constexpr std::size_t tav = 16;  // candidates ahead
-
-  // Whether the table's own plan probes so.
-  static bool kell(const Terv& terv) {
-    if (terv.tenyezok.size() < 2 || terv.tenyezok[0].ismetelt) return false;
-    const std::vector<Terv::Kulcs>& kulcsok = terv.tenyezok[1].kulcsok;
-    return !kulcsok.empty() && std::all_of(kulcsok.begin(), kulcsok.end(),
-                                           [](const Terv::Kulcs& k) { return k.elozo == 0; });
+  // The factors of the chain after the first, at most `max_szint`.
+  static std::size_t szintek(const Terv& terv) {
+    if (terv.tenyezok[0].ismetelt) return 0;
+    std::size_t m = 0;
+    while (m < max_szint && m + 1 < terv.tenyezok.size()) {
+      const std::vector<Terv::Kulcs>& kulcsok = terv.tenyezok[m + 1].kulcsok;
+      if (kulcsok.empty() || !std::all_of(kulcsok.begin(), kulcsok.end(),
+                                          [&](const Terv::Kulcs& k) { return k.elozo == m; }))
+        break;
+      ++m;
+    }
+    return m;
   }
+  explicit Elore_kereses(std::size_t szintek) : szintek_(szintek) {}
+
   // Steps the probes of the first factor's candidates after the one at
-  // place `hely` of its list.
+  // place `hely` of its list: for factor f of the chain, the slot
+  // `lepes` * 3 * (szintek - f + 1) candidates ahead, its chain and row
+  // `lepes` fewer ahead, the row's text `lepes` fewer again.
   void lep(const Terv& terv, const Tenyezok_sorai& sorok, const Szakasz& szakasz,
            std::size_t hely) {
-    const Terv::Tenyezo& elso = terv.tenyezok[0];
     const std::vector<Sorszam>& jeloltek = szakasz.tenyezok[0].jeloltek;
-    const Kulcstabla& kulcstabla = szakasz.tenyezok[1].kulcstabla;
-    if (const std::size_t q = hely + tav; q < jeloltek.size()) {
-      cellak_.resize(elso.olvasott.size());
-      vag(elso, sorok[0][jeloltek[q]], cellak_.data());
-      hashek_[q % tav] = kulcs_hash(terv.tenyezok[1].kulcsok, [&](const Terv::Kulcs& k) {
-        return cella(elso, cellak_.data(), k.elozo_oszlop);
-      });
-      kulcstabla.betolt(hashek_[q % tav]);
-    }
-    if (const std::size_t q = hely + tav / 2; q < jeloltek.size()) {
-      lancfok_[q % tav] = kulcstabla.elso(hashek_[q % tav]);
-      if (lancfok_[q % tav] != 0) {
-        elore_betolt(&kulcstabla.lanc()[lancfok_[q % tav] - 1]);
-        sorok[1].helyet_betolt(lancfok_[q % tav] - 1);
+    for (std::size_t f = 1; f <= szintek_; ++f) {
+      const Kulcstabla& kulcstabla = szakasz.tenyezok[f].kulcstabla;
+      const std::size_t elore = lepes * 3 * (szintek_ - f + 1);
+      if (const std::size_t q = hely + elore; q < jeloltek.size()) {
+        const Sorszam elozo = f == 1 ? jeloltek[q] + 1 : lancfok_[f - 1][q % gyuru];
+        hashek_[f][q % gyuru] = elozo == 0 ? 0 : hash(terv, f, sorok[f - 1][elozo - 1]);
+        kulcstabla.betolt(hashek_[f][q % gyuru]);
       }
+      if (const std::size_t q = hely + elore - lepes; q < jeloltek.size()) {
+        Sorszam& elso = lancfok_[f][q % gyuru];
+        elso = kulcstabla.elso(hashek_[f][q % gyuru]);
+        if (elso != 0) {
+          elore_betolt(&kulcstabla.lanc()[elso - 1]);
+          sorok[f].helyet_betolt(elso - 1);
+        }
+      }
+      if (const std::size_t q = hely + elore - 2 * lepes; q < jeloltek.size())
+        if (const Sorszam elso = lancfok_[f][q % gyuru]; elso != 0)
+          sorok[f].szoveget_betolt(elso - 1);
     }
-    if (const std::size_t q = hely + tav / 4; q < jeloltek.size() && lancfok_[q % tav] != 0)
-      sorok[1].szoveget_betolt(lancfok_[q % tav] - 1);
   }
 
  private:
+  static constexpr std::size_t max_szint = 3, lepes = 4;
+  static constexpr std::size_t gyuru = 64;  // more than the farthest step ahead, 36
+
+  // The hash of the cells of factor f - 1's row that factor f's keys read.
+  std::uint64_t hash(const Terv& terv, std::size_t f, std::string_view sor) {
+    const Terv::Tenyezo& t = terv.tenyezok[f - 1];
+    cellak_.resize(t.olvasott.size());
+    vag(t, sor, cellak_.data());
+    return kulcs_hash(terv.tenyezok[f].kulcsok, [&](const Terv::Kulcs& k) {
+      return cella(t, cellak_.data(), k.elozo_oszlop);
+    });
+  }
+
+  std::size_t szintek_;
   std::vector<std::string_view> cellak_;
-  std::array<std::uint64_t, tav> hashek_{};  // by place % tav
-  std::array<Sorszam, tav> lancfok_{};       // the chains' first rows + 1, by place % tav
+  // By factor of the chain, then by place % gyuru: the hashes probed, and
+  // the first rows of their chains + 1 (0: none).
+  std::array<std::array<std::uint64_t, gyuru>, max_szint + 1> hashek_{};
+  std::array<std::array<Sorszam, gyuru>, max_szint + 1> lancfok_{};
 };
 
 // Runs a plan over the factors' rows.
@@ -626,7 +653,8 @@ Bejaras::Bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Feltetel& 
   for (std::size_t g = 0; g < terv.csoportok.size(); ++g)
     szakaszok_[g + 1] = {&terv.csoportok[g].terv, terv.csoportok[g].eltolas, {}};
   gyujtes(szakaszok_[0], 0, feltetel);
-  if (Elore_kereses::kell(terv)) elore_.emplace();
+  if (const std::size_t szintek = Elore_kereses::szintek(terv); szintek > 0)
+    elore_.emplace(szintek);
 }
 
 // The candidates of the factors from `elso` on, under the plan.
