@@ -150,7 +150,7 @@ void Listaepito::sor(std::string_view sor, int forras_oszlopai) {
   }
   sajatok_.push_back({sorok_.size(), sajat_.size(), sor.size() + hiany});
   (sajat_ += sor).append(hiany, ',') += '\n';
-  sorok_.emplace_back();
+  sorok_.push_back({});
 }
 
 void Listaepito::elotag(const Tabla_rek& forras) {
@@ -164,7 +164,7 @@ std::unique_ptr<Tabla_rek> Listaepito::kesz() {
   if (!sajatok_.empty()) {
     lista.sajat = std::make_shared<const std::string>(std::move(sajat_));
     for (const Sajat_sor& s : sajatok_)
-      sorok_[s.sor] = std::string_view(*lista.sajat).substr(s.kezdet, s.hossz);
+      sorok_.beallit(s.sor, std::string_view(*lista.sajat).substr(s.kezdet, s.hossz));
   }
   lista.sorok = std::move(sorok_);
   return std::move(tabla_);

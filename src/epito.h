@@ -82,7 +82,7 @@ class Listaepito {
  private:
   std::unique_ptr<Tabla_rek> tabla_;
   const Tabla_rek* elotag_ = nullptr;
-  std::vector<std::string_view> sorok_;
+  Sorlista sorok_;
   std::string sajat_;  // completed rows, each followed by "\n"
   struct Sajat_sor {
     std::size_t sor, kezdet, hossz;

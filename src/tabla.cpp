@@ -72,13 +72,9 @@ bool Tabla_rek::folytonos() const {
 
 Sorindex::Sorindex(const Tabla_rek& tabla) {
   if (const Lista* l = std::get_if<Lista>(&tabla.sorok)) {
-    if (l->elotag != nullptr) {
-      sajat_.reserve(l->osszes);
+    if (l->elotag != nullptr)
       soronkent(tabla, [&](std::string_view sor) { sajat_.push_back(sor); });
-    }
-    const std::vector<std::string_view>& sorok = l->elotag != nullptr ? sajat_ : l->sorok;
-    lista_ = sorok.data();
-    lista_meret_ = sorok.size();
+    lista_ = l->elotag != nullptr ? &sajat_ : &l->sorok;
     return;
   }
   const Tarolt& t = std::get<Tarolt>(tabla.sorok);

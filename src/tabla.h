@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "nev.h"
+#include "sorlista.h"
 #include "szoveg.h"
 
 struct Tabla_rek;
@@ -58,7 +59,7 @@ struct Tarolt {
 
 struct Lista {
   const Tabla_rek* elotag = nullptr;         // a contiguous table whose rows come first
-  std::vector<std::string_view> sorok;       // row texts, each followed in memory by "\n"
+  Sorlista sorok;                            // row texts, each followed in memory by "\n"
   std::shared_ptr<const std::string> sajat;  // rows that had to be completed with commas
   std::size_t osszes = 0;                    // the rows with those of elotag
 };
@@ -161,27 +162,31 @@ struct Tabla_rek {
 class Sorindex {
  public:
   explicit Sorindex(const Tabla_rek& tabla);
-  Sorindex(Sorindex&&) = default;  // the rows it lists stay where they are
+  // The rows it lists stay where they are; a list of its own moves along.
+  Sorindex(Sorindex&& masik) noexcept
+      : sajat_(std::move(masik.sajat_)),
+        lista_(masik.lista_ == &masik.sajat_ ? &sajat_ : masik.lista_),
+        szoveg_(masik.szoveg_),
+        kezdet_(masik.kezdet_) {}
   Sorindex(const Sorindex&) = delete;
   Sorindex& operator=(const Sorindex&) = delete;
 
-  std::size_t size() const { return kezdet_ == nullptr ? lista_meret_ : kezdet_->size() - 1; }
+  std::size_t size() const { return kezdet_ == nullptr ? lista_->size() : kezdet_->size() - 1; }
   std::string_view operator[](std::size_t i) const {
-    if (kezdet_ == nullptr) return lista_[i];
+    if (kezdet_ == nullptr) return (*lista_)[i];
     const std::size_t eleje = (*kezdet_)[i];
     return std::string_view(szoveg_.data() + eleje, (*kezdet_)[i + 1] - eleje - 1);
   }
   // For walks in a scattered order: start loading where row i is, and,
   // some steps later (once that has arrived), its text.
   void helyet_betolt(std::size_t i) const {
-    elore_betolt(kezdet_ == nullptr ? static_cast<const void*>(lista_ + i) : &(*kezdet_)[i]);
+    elore_betolt(kezdet_ == nullptr ? lista_->helye(i) : &(*kezdet_)[i]);
   }
   void szoveget_betolt(std::size_t i) const { elore_betolt((*this)[i].data()); }
 
  private:
-  std::vector<std::string_view> sajat_;  // a list's rows with those it begins with
-  const std::string_view* lista_ = nullptr;
-  std::size_t lista_meret_ = 0;
+  Sorlista sajat_;  // a list's rows with those it begins with
+  const Sorlista* lista_ = nullptr;
   std::string_view szoveg_;
   const std::vector<std::size_t>* kezdet_ = nullptr;  // null for a list
 };
@@ -251,8 +256,7 @@ void folytonos_reszei(const Tabla_rek& tabla, Szovegre&& szovegre, Sorra&& sorra
   if (const Tarolt* tarolt = std::get_if<Tarolt>(&t->sorok))
     if (!tovabb(szovegre, tarolt->szoveg)) return;
   for (auto l = listak.rbegin(); l != listak.rend(); ++l)
-    for (std::string_view sor : (*l)->sorok)
-      if (!tovabb(sorra, sor)) return;
+    if (!(*l)->sorok.mindegyik([&](std::string_view sor) { return tovabb(sorra, sor); })) return;
 }
 
 template <class Teendo>

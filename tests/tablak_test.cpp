@@ -134,6 +134,50 @@ TEST(Ujtabla, CuttingAWholeTextAgreesWithCuttingEachRow) {
   }
 }
 
+// A list keeps its rows in blocks that double in size: every row must be
+// found by number and in order across the blocks' bounds, and a walk must
+// stop where it is told to.
+TEST(Sorlista, RowsByNumberAndInOrderAcrossBlocks) {
+  std::vector<std::string> szovegek;
+  for (int i = 0; i < 300; ++i)
+    szovegek.push_back(std::to_string(i));
+  Sorlista lista;
+  for (const std::string& sz : szovegek)
+    lista.push_back(sz);
+  lista.beallit(31, szovegek[7]);
+  szovegek[31] = szovegek[7];
+  ASSERT_EQ(lista.size(), szovegek.size());
+  std::vector<std::string> sorban;
+  EXPECT_TRUE(lista.mindegyik([&](std::string_view sor) {
+    sorban.emplace_back(sor);
+    return true;
+  }));
+  EXPECT_EQ(sorban, szovegek);
+  for (std::size_t i = 0; i < szovegek.size(); ++i)
+    EXPECT_EQ(lista[i], szovegek[i]) << i;
+  std::size_t lattott = 0;
+  EXPECT_FALSE(lista.mindegyik([&](std::string_view) { return ++lattott < 40; }));
+  EXPECT_EQ(lattott, 40u);
+}
+
+// The row index of a union's result lists the rows itself; moved (as the
+// index of a factor is, among a product's factors), it must still give
+// them.
+TEST(Sorindex, AListOfItsOwnMovesAlong) {
+  Tablak tablak;
+  tablak.Ujtabla("1\n2\n", "A(x)");
+  tablak.Ujtabla("2\n3\n", "B(x)");
+  const Nev unio = Tesztsor(tablak)("union", Nev("A"), Nev("B"));
+  std::vector<Sorindex> indexek;
+  for (int i = 0; i < 20; ++i)
+    indexek.emplace_back(*tablak.Tabla_mut(unio));
+  for (const Sorindex& index : indexek) {
+    ASSERT_EQ(index.size(), 3u);
+    EXPECT_EQ(index[0], "1");
+    EXPECT_EQ(index[2], "3");
+  }
+}
+
 TEST(Ujtabla, ShortRowRendersWithItsEmptyCells) {
   Tablak tablak;
   tablak.Ujtabla("1\n2,3\n", "R(x,y)");
