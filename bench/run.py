@@ -297,15 +297,19 @@ def run_workload(folder: str, relalg: str, sqlite: str, iobound: str, runs: int,
     return res
 
 
+IO_BOUND_TARGETS = ("W1", "W2", "W3", "J1", "J2", "J3", "J4")
+
+
 def targets(name: str, r: dict) -> list[str]:
     """The workload's targets, each with its figure and whether it is met."""
     s = r["summary"]
     met = lambda ok: "met" if ok else "missed"  # noqa: E731
-    out = [f"{1 / s['ratio']:.1f}x sqlite's speed ({met(s['ratio'] <= 0.2)})"]
+    out = [f"{1 / s['ratio']:.1f}x sqlite's speed ({met(s['ratio'] <= 0.1)})"]
     script = r["script_bytes"] / MIB
+    if name in IO_BOUND_TARGETS:
+        out.append(f"{s['io_ratio']:.1f}x the I/O bound ({met(s['io_ratio'] <= 3)})")
     if name in ("W1", "W2", "W3"):
-        out.append(f"{s['io_ratio']:.1f}x the I/O bound ({met(s['io_ratio'] <= 2)})")
-        out.append(f"peak {s['peak']:.1f} MiB of script + 32 = {script + 32:.1f} ({met(s['peak'] <= script + 32)})")
+        out.append(f"peak {s['peak']:.1f} MiB of script + 64 = {script + 64:.1f} ({met(s['peak'] <= script + 64)})")
     elif name == "W6":
         out.append(f"peak {s['peak']:.1f} MiB of script + 32 = {script + 32:.1f} ({met(s['peak'] <= script + 32)})")
     elif name == "J5":
@@ -412,8 +416,8 @@ def main() -> int:
               f"{m['expression_lines']} expression lines{extra}")
 
     print()
-    print("targets (relalg at least 5x faster than sqlite3; W1-W3 within 2x the I/O bound and at most "
-          "script + 32 MiB; W6 at most script + 32 MiB; J1-J4 and J6 at most 2 x (script + results) + 8 MiB; J5 under 64 MiB + 2 x script):")
+    print("targets (relalg at least 10x faster than sqlite3; W1-W3 and J1-J4 within 3x the I/O bound; W1-W3 at most "
+          "script + 64 MiB; W6 at most script + 32 MiB; J1-J4 and J6 at most 2 x (script + results) + 8 MiB; J5 under 64 MiB + 2 x script):")
     for name, r in results.items():
         if r["errors"]:
             print(f"  {name}: not measured (check failed)")

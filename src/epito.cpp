@@ -117,12 +117,12 @@ void Tablaepito::torzs(std::string szoveg) {
   }
 }
 
-void Tablaepito::torzs(std::shared_ptr<const void> kozos, std::string_view szoveg) {
-  if (szoveg != "\n" && szoveg.ends_with('\n')) {
-    if (std::optional<std::size_t> sorok = egesz_sorok_szama(szoveg, tabla_->fejlec->size() - 1)) {
-      tabla_->sorok = Tarolt{std::move(kozos), szoveg, *sorok, {}};
-      return;
-    }
+void Tablaepito::torzs(std::shared_ptr<const void> kozos, std::string_view szoveg,
+                       std::size_t sorok, std::size_t legkevesebb_vesszo) {
+  if (szoveg != "\n" && szoveg.ends_with('\n') &&
+      legkevesebb_vesszo >= tabla_->fejlec->size() - 1) {
+    tabla_->sorok = Tarolt{std::move(kozos), szoveg, sorok, {}};
+    return;
   }
   torzs(std::string(szoveg));
 }

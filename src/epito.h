@@ -38,9 +38,11 @@ class Tablaepito {
   // Takes a whole body text as the rows: every line one row; the text "\n"
   // alone stands for no rows.
   void torzs(std::string szoveg);
-  // The same for a body text that lies in `kozos`: the table shares that
+  // The same for a body text that lies in `kozos`, whose lines the reader
+  // has counted, with the fewest commas a line holds: the table shares that
   // text when its rows need no change.
-  void torzs(std::shared_ptr<const void> kozos, std::string_view szoveg);
+  void torzs(std::shared_ptr<const void> kozos, std::string_view szoveg, std::size_t sorok,
+             std::size_t legkevesebb_vesszo);
   // Adds one data row. Missing cells are added empty; surplus cells stay in
   // the last one, with their "," separators.
   void sor(std::string_view sorszoveg) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -42,15 +43,18 @@ std::string_view sorvegek_rendezese(Szkript& szkript) {
 }
 
 // The data rows of the block being read, as runs of consecutive lines of
-// the script; a run's end is the end of its last line.
+// the script (a run's end is the end of its last line), their number, and
+// the fewest commas one of them holds.
 class Fuggo_blokk {
  public:
   bool ures() const { return futamok_.empty(); }
-  void sor(std::size_t eleje, std::size_t vege) {
+  void sor(std::size_t eleje, std::size_t vege, std::size_t vesszok) {
     if (!futamok_.empty() && futamok_.back().second + 1 == eleje)
       futamok_.back().second = vege;
     else
       futamok_.emplace_back(eleje, vege);
+    ++sorok_;
+    legkevesebb_vesszo_ = std::min(legkevesebb_vesszo_, vesszok);
   }
 
   // Builds the block's table. Rows that stand together in the script, each
@@ -59,7 +63,8 @@ class Fuggo_blokk {
             std::string_view fejlec) {
     if (futamok_.size() == 1 && futamok_[0].second < szoveg.size()) {
       const auto [eleje, vege] = futamok_[0];
-      tablak.Ujtabla(tulaj, szoveg.substr(eleje, vege + 1 - eleje), fejlec);
+      tablak.Ujtabla(tulaj, szoveg.substr(eleje, vege + 1 - eleje), sorok_, legkevesebb_vesszo_,
+                     fejlec);
     } else {
       std::string torzs;
       for (auto [eleje, vege] : futamok_)
@@ -67,10 +72,14 @@ class Fuggo_blokk {
       tablak.Ujtabla(std::move(torzs), fejlec);
     }
     futamok_.clear();
+    sorok_ = 0;
+    legkevesebb_vesszo_ = std::numeric_limits<std::size_t>::max();
   }
 
  private:
   std::vector<std::pair<std::size_t, std::size_t>> futamok_;
+  std::size_t sorok_ = 0;
+  std::size_t legkevesebb_vesszo_ = std::numeric_limits<std::size_t>::max();
 };
 
 // The header of a block is the most recent line kept as an expression line;
@@ -118,19 +127,29 @@ std::size_t futtat(Szkript szkript, std::ostream& kimenet, const Eredmeny_figyel
   Tablak tablak;
   std::vector<std::string> kifejezesek;
   Fuggo_blokk blokk;
-  for (std::size_t eleje = 0;;) {
-    const std::size_t vege = std::min(szoveg.find('\n', eleje), szoveg.size());
+  // The lines and the commas in them are found in one pass over the text;
+  // the last line may lack its line feed.
+  std::size_t eleje = 0, vesszok = 0;
+  auto sor_vege = [&](std::size_t vege) {
     const std::string_view sor = szoveg.substr(eleje, vege - eleje);
     if (sor.empty()) {
       if (!blokk.ures()) blokk_vege(tablak, blokk, tulaj, szoveg, kifejezesek);
     } else if (ertekszo(sor)) {
-      blokk.sor(eleje, vege);
+      blokk.sor(eleje, vege, vesszok);
     } else {
       kifejezesek.emplace_back(sor);
     }
-    if (vege == szoveg.size()) break;
     eleje = vege + 1;
-  }
+    vesszok = 0;
+  };
+  vesszok_es_sorvegek(szoveg.data(), szoveg.data() + szoveg.size(), [&](const char* jel) {
+    if (*jel == ',')
+      ++vesszok;
+    else
+      sor_vege(static_cast<std::size_t>(jel - szoveg.data()));
+    return true;
+  });
+  sor_vege(szoveg.size());
   if (!blokk.ures()) blokk_vege(tablak, blokk, tulaj, szoveg, kifejezesek);
 
   std::size_t memoria_nelkul = 0;

@@ -16,10 +16,10 @@ void Tablak::Ujtabla(std::string torzs, std::string_view fejlec) {
   Felvesz(epito.kesz());
 }
 
-void Tablak::Ujtabla(std::shared_ptr<const void> szkript, std::string_view torzs,
-                     std::string_view fejlec) {
+void Tablak::Ujtabla(std::shared_ptr<const void> szkript, std::string_view torzs, std::size_t sorok,
+                     std::size_t legkevesebb_vesszo, std::string_view fejlec) {
   Tablaepito epito(fejlec_bontas(fejlec));
-  epito.torzs(std::move(szkript), torzs);
+  epito.torzs(std::move(szkript), torzs, sorok, legkevesebb_vesszo);
   Felvesz(epito.kesz());
 }
 

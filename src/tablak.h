@@ -28,9 +28,10 @@ class Tablak {
   // Builds a table from its body text (data rows, each ended by "\n") and
   // its header text, and appends it to the catalogue.
   void Ujtabla(std::string torzs, std::string_view fejlec);
-  // The same for a body text that lies inside the script's text.
-  void Ujtabla(std::shared_ptr<const void> szkript, std::string_view torzs,
-               std::string_view fejlec);
+  // The same for a body text that lies inside the script's text, whose
+  // lines the reader has counted, with the fewest commas a line holds.
+  void Ujtabla(std::shared_ptr<const void> szkript, std::string_view torzs, std::size_t sorok,
+               std::size_t legkevesebb_vesszo, std::string_view fejlec);
   // Appends a table that an operator built.
   void Felvesz(std::unique_ptr<Tabla_rek> tabla);
 
