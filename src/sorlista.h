@@ -31,7 +31,6 @@ class Sorlista {
     const Sor& s = *hely(i);
     return {s.adat, s.hossz};
   }
-  const void* helye(std::size_t i) const { return hely(i); }
 
   // Calls teendo(row) for every row in order, while it returns true;
   // whether it took every row.

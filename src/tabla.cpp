@@ -72,9 +72,8 @@ bool Tabla_rek::folytonos() const {
 
 Sorindex::Sorindex(const Tabla_rek& tabla) {
   if (const Lista* l = std::get_if<Lista>(&tabla.sorok)) {
-    if (l->elotag != nullptr)
-      soronkent(tabla, [&](std::string_view sor) { sajat_.push_back(sor); });
-    lista_ = l->elotag != nullptr ? &sajat_ : &l->sorok;
+    sajat_.reserve(l->osszes);
+    soronkent(tabla, [&](std::string_view sor) { sajat_.push_back(sor); });
     return;
   }
   const Tarolt& t = std::get<Tarolt>(tabla.sorok);

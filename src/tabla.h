@@ -157,36 +157,31 @@ struct Tabla_rek {
 };
 
 // The rows of a contiguous table by number, each row text followed in
-// memory by its "\n": a listed table's own list, or where each row of a
-// stored table starts.
+// memory by its "\n": a listed table's rows gathered in one array (a list
+// keeps them in blocks, and reading rows by number is the joins' innermost
+// step), or where each row of a stored table starts.
 class Sorindex {
  public:
   explicit Sorindex(const Tabla_rek& tabla);
-  // The rows it lists stay where they are; a list of its own moves along.
-  Sorindex(Sorindex&& masik) noexcept
-      : sajat_(std::move(masik.sajat_)),
-        lista_(masik.lista_ == &masik.sajat_ ? &sajat_ : masik.lista_),
-        szoveg_(masik.szoveg_),
-        kezdet_(masik.kezdet_) {}
+  Sorindex(Sorindex&&) = default;  // the rows it lists stay where they are
   Sorindex(const Sorindex&) = delete;
   Sorindex& operator=(const Sorindex&) = delete;
 
-  std::size_t size() const { return kezdet_ == nullptr ? lista_->size() : kezdet_->size() - 1; }
+  std::size_t size() const { return kezdet_ == nullptr ? sajat_.size() : kezdet_->size() - 1; }
   std::string_view operator[](std::size_t i) const {
-    if (kezdet_ == nullptr) return (*lista_)[i];
+    if (kezdet_ == nullptr) return sajat_[i];
     const std::size_t eleje = (*kezdet_)[i];
     return std::string_view(szoveg_.data() + eleje, (*kezdet_)[i + 1] - eleje - 1);
   }
   // For walks in a scattered order: start loading where row i is, and,
   // some steps later (once that has arrived), its text.
   void helyet_betolt(std::size_t i) const {
-    elore_betolt(kezdet_ == nullptr ? lista_->helye(i) : &(*kezdet_)[i]);
+    elore_betolt(kezdet_ == nullptr ? static_cast<const void*>(sajat_.data() + i) : &(*kezdet_)[i]);
   }
   void szoveget_betolt(std::size_t i) const { elore_betolt((*this)[i].data()); }
 
  private:
-  Sorlista sajat_;  // a list's rows with those it begins with
-  const Sorlista* lista_ = nullptr;
+  std::vector<std::string_view> sajat_;  // a list's rows, with those it begins with
   std::string_view szoveg_;
   const std::vector<std::size_t>* kezdet_ = nullptr;  // null for a list
 };
