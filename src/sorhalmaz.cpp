@@ -58,13 +58,18 @@ void Sorhalmaz::betesz(const std::vector<std::string_view>& sorok) {
 }
 
 // Hashes a batch and reads the first slots of all its rows, so that those
-// memory reads overlap, then calls teendo(batch).
+// memory reads overlap, then calls teendo(batch). A first slot whose tag
+// matches mostly holds the row itself, so the text it will be compared
+// with is asked for too, for the whole batch before any is compared.
 template <class Teendo>
 void Sorhalmaz::kotegenkent(Koteg& k, Teendo&& teendo) const {
   for (std::size_t j = 0; j < k.db; ++j)
     k.h[j] = szoveg_hash(k.sorok[j]);
   for (std::size_t j = 0; j < k.db; ++j)
     k.elso[j] = helyek_[k.h[j] & maszk_];
+  for (std::size_t j = 0; j < k.db; ++j)
+    if (k.elso[j] != ures && (k.elso[j] & cimke_maszk) == (k.h[j] & cimke_maszk))
+      elore_betolt(sorok_[(k.elso[j] & hely_maszk) - 1].data());
   teendo(k);
 }
 
