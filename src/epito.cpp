@@ -3,9 +3,7 @@
 #include "epito.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 #include "szoveg.h"

@@ -27,10 +27,6 @@ class Sorlista {
     *hely(db_++) = {sor.data(), sor.size()};
   }
   void beallit(std::size_t i, std::string_view sor) { *hely(i) = {sor.data(), sor.size()}; }
-  std::string_view operator[](std::size_t i) const {
-    const Sor& s = *hely(i);
-    return {s.adat, s.hossz};
-  }
 
   // Calls teendo(row) for every row in order, while it returns true;
   // whether it took every row.

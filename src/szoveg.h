@@ -93,12 +93,6 @@ constexpr std::uint64_t egyezo_bajtok(std::uint64_t w, std::uint64_t minta) {
   return ~(((x & also7) + also7) | x | also7);
 }
 
-// How many bytes `egyezo_bajtok` flagged: the flags, moved to the bottom bit
-// of their bytes, summed into the top byte by one multiplication.
-constexpr std::size_t jelzettek(std::uint64_t jelzok) {
-  return static_cast<std::size_t>(((jelzok >> 7) * 0x0101010101010101ULL) >> 56);
-}
-
 // Calls teendo(piece) for each piece of `lista` between its commas, in
 // order (n commas give n + 1 pieces), while teendo returns true. Whether
 // every piece was taken.
