@@ -343,6 +343,20 @@ void hasonlitva_szur(const Feltetel::Koteg& koteg, int bal, std::string_view bal
   helyek.erase(ki, helyek.end());
 }
 
+// hasonlitva_szur for each comparison, at its code's place (the
+// connectives have none).
+using Szuro = void (*)(const Feltetel::Koteg&, int, std::string_view, int, std::string_view, bool,
+                       std::vector<std::uint32_t>&);
+using M = Feltetel::Muvelet;
+template <M... osszehasonlitasok>
+constexpr std::array<Szuro, static_cast<std::size_t>(M::OR) + 1> szurok_kodonkent() {
+  std::array<Szuro, static_cast<std::size_t>(M::OR) + 1> szurok{};
+  ((szurok[static_cast<std::size_t>(osszehasonlitasok)] = &hasonlitva_szur<osszehasonlitasok>),
+   ...);
+  return szurok;
+}
+constexpr auto szurok = szurok_kodonkent<M::EQ, M::NEQ, M::LT, M::LTE, M::GT, M::GTE>();
+
 }  // namespace
 
 void Feltetel::szur(const Koteg& koteg, std::vector<std::uint32_t>& helyek) const {
@@ -362,31 +376,9 @@ void Feltetel::szur(const Koteg& koteg, std::vector<std::uint32_t>& helyek) cons
   for (const Konjunkcio::Kizart& kizart : konjunkcio_->kizartak)
     std::erase_if(
         helyek, [&](std::uint32_t i) { return kizart.ertekek.contains(cella(kizart.oszlop, i)); });
-  for (const Konjunkcio::Lepes& l : konjunkcio_->tobbi) {
-    auto szures = [&]<Muvelet muvelet>() {
-      hasonlitva_szur<muvelet>(koteg, l.bal, l.bal_ertek, l.jobb, l.jobb_ertek, l.teljesul, helyek);
-    };
-    switch (l.muvelet) {
-      case Muvelet::EQ:
-        szures.template operator()<Muvelet::EQ>();
-        break;
-      case Muvelet::NEQ:
-        szures.template operator()<Muvelet::NEQ>();
-        break;
-      case Muvelet::LT:
-        szures.template operator()<Muvelet::LT>();
-        break;
-      case Muvelet::LTE:
-        szures.template operator()<Muvelet::LTE>();
-        break;
-      case Muvelet::GT:
-        szures.template operator()<Muvelet::GT>();
-        break;
-      default:
-        szures.template operator()<Muvelet::GTE>();
-        break;
-    }
-  }
+  for (const Konjunkcio::Lepes& l : konjunkcio_->tobbi)
+    szurok[static_cast<std::size_t>(l.muvelet)](koteg, l.bal, l.bal_ertek, l.jobb, l.jobb_ertek,
+                                                l.teljesul, helyek);
 }
 
 bool Feltetel::elvegez(const std::string_view* cellak) const {
