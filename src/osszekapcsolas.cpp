@@ -777,6 +777,7 @@ bool Bejaras::belep(std::size_t i, Szakasz& csoport, const Feltetel& feltetel) {
 void Bejaras::utolso_listaja(const Feltetel& feltetel, Kombinaciolista& kivalasztott) {
   const Terv::Tenyezo& t = terv_.tenyezok.back();
   const Tenyezo_jeloltjei& tj = szakaszok_[0].tenyezok.back();
+  if (tj.jeloltek.empty()) return;  // and no cells kept to point at
   if (koteg_oszlopai_.empty()) {
     koteg_oszlopai_.resize(oszlopok_.size());
     koteg_lepesei_.assign(oszlopok_.size(), 0);
