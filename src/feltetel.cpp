@@ -323,22 +323,57 @@ bool Feltetel::konjunkcio_teljesul(const std::string_view* cellak) const {
 
 namespace {
 
+// How two values compare by comparison m, from their first eight bytes as
+// elso_nyolc gives them, when those differ.
+template <Feltetel::Muvelet m>
+bool elotag_szerint(std::uint64_t bal, std::uint64_t jobb) {
+  using Muvelet = Feltetel::Muvelet;
+  if constexpr (m == Muvelet::EQ) return false;
+  if constexpr (m == Muvelet::NEQ) return true;
+  if constexpr (m == Muvelet::LT || m == Muvelet::LTE) return bal < jobb;
+  return bal > jobb;
+}
+
 // The rows of `helyek` whose two cells compare as `teljesul` says, by one
-// comparison known when compiled.
+// comparison known when compiled. Where each side is one cell for all rows
+// or comes with its cells' first eight bytes, those decide first.
 template <Feltetel::Muvelet muvelet>
 void hasonlitva_szur(const Feltetel::Koteg& koteg, int bal, std::string_view bal_ertek, int jobb,
                      std::string_view jobb_ertek, bool teljesul,
                      std::vector<std::uint32_t>& helyek) {
-  auto oszlop = [&](int o, const std::string_view& ertek) {
-    return o < 0 ? std::pair{&ertek, std::size_t{0}}
-                 : std::pair{koteg.oszlopok[o], koteg.lepesek[o]};
+  struct Oldal {
+    const std::string_view* cellak;
+    std::size_t lepes;
+    const std::uint64_t* elotagok;  // by row; null when not given
+    std::uint64_t allando;          // a single cell's, for every row
   };
-  const auto [b, bl] = oszlop(bal, bal_ertek);
-  const auto [j, jl] = oszlop(jobb, jobb_ertek);
+  auto oldal = [&](int o, const std::string_view& ertek) {
+    Oldal ki{&ertek, 0, nullptr, 0};
+    if (o >= 0) {
+      const auto c = static_cast<std::size_t>(o);
+      ki = {koteg.oszlopok[c], koteg.lepesek[c],
+            koteg.elotagok != nullptr ? koteg.elotagok[c] : nullptr, 0};
+    }
+    if (ki.lepes == 0) ki.allando = Feltetel::elso_nyolc(*ki.cellak);
+    return ki;
+  };
+  const Oldal b = oldal(bal, bal_ertek), j = oldal(jobb, jobb_ertek);
   auto ki = helyek.begin();
-  for (const std::uint32_t i : helyek) {
-    *ki = i;
-    ki += hasonlit(muvelet, b[i * bl], j[i * jl]) == teljesul;
+  if ((b.lepes == 0 || b.elotagok != nullptr) && (j.lepes == 0 || j.elotagok != nullptr)) {
+    for (const std::uint32_t i : helyek) {
+      const std::uint64_t x = b.lepes == 0 ? b.allando : b.elotagok[i];
+      const std::uint64_t y = j.lepes == 0 ? j.allando : j.elotagok[i];
+      const bool teljesul_e = x != y
+                                  ? elotag_szerint<muvelet>(x, y)
+                                  : hasonlit(muvelet, b.cellak[i * b.lepes], j.cellak[i * j.lepes]);
+      *ki = i;
+      ki += teljesul_e == teljesul;
+    }
+  } else {
+    for (const std::uint32_t i : helyek) {
+      *ki = i;
+      ki += hasonlit(muvelet, b.cellak[i * b.lepes], j.cellak[i * j.lepes]) == teljesul;
+    }
   }
   helyek.erase(ki, helyek.end());
 }
@@ -358,6 +393,13 @@ constexpr std::array<Szuro, static_cast<std::size_t>(M::OR) + 1> szurok_kodonken
 constexpr auto szurok = szurok_kodonkent<M::EQ, M::NEQ, M::LT, M::LTE, M::GT, M::GTE>();
 
 }  // namespace
+
+std::uint64_t Feltetel::elso_nyolc(std::string_view ertek) {
+  std::uint64_t szam = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    szam = szam << 8 | (i < ertek.size() ? static_cast<unsigned char>(ertek[i]) : 0u);
+  return szam;
+}
 
 void Feltetel::szur(const Koteg& koteg, std::vector<std::uint32_t>& helyek) const {
   auto cella = [&](int oszlop, std::uint32_t i) {

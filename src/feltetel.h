@@ -71,7 +71,14 @@ class Feltetel {
     const std::string_view* const* oszlopok;
     const std::size_t* lepesek;
     std::size_t oszlopszam;
+    // Where given (else null), a column's cells as `elso_nyolc` gives them,
+    // row by row: most comparisons of two cells are decided by those.
+    const std::uint64_t* const* elotagok = nullptr;
   };
+  // The first eight bytes of a value as a number (big-endian, missing bytes
+  // 0): two values whose numbers differ are unequal and sort as their
+  // numbers do.
+  static std::uint64_t elso_nyolc(std::string_view ertek);
   // Keeps of the rows `helyek` (places in the batch, ascending) those for
   // which the condition holds. A conjunction is checked one comparison at
   // a time over all the rows still kept.

@@ -635,10 +635,13 @@ class Bejaras {
   // columns, for the whole condition.
   std::vector<std::string_view> oszlopok_;
   // The last factor's candidates as a batch for the whole condition: where
-  // each column's cells are and the step between rows, and the places of
-  // the candidates that pass.
+  // each column's cells are and the step between rows, the first eight
+  // bytes of the last factor's cells, and the places of the candidates that
+  // pass.
   std::vector<const std::string_view*> koteg_oszlopai_;
   std::vector<std::size_t> koteg_lepesei_;
+  std::vector<std::vector<std::uint64_t>> koteg_elotagjai_;
+  std::vector<const std::uint64_t*> koteg_elotag_mutatok_;
   std::vector<std::uint32_t> helyek_;
 };
 
@@ -783,15 +786,24 @@ void Bejaras::utolso_listaja(const Feltetel& feltetel, Kombinaciolista& kivalasz
     koteg_lepesei_.assign(oszlopok_.size(), 0);
     for (std::size_t c = 0; c < oszlopok_.size(); ++c)
       koteg_oszlopai_[c] = &oszlopok_[c];
+    koteg_elotagjai_.resize(oszlopok_.size());
+    koteg_elotag_mutatok_.assign(oszlopok_.size(), nullptr);
     for (std::size_t q = 0; q < t.olvasott.size(); ++q) {
       const std::size_t c = t.elso_oszlop + static_cast<std::size_t>(t.olvasott[q]);
       koteg_oszlopai_[c] = tj.cellak.data() + q;
       koteg_lepesei_[c] = t.olvasott.size();
+      std::vector<std::uint64_t>& elotagok = koteg_elotagjai_[c];
+      elotagok.resize(tj.jeloltek.size());
+      for (std::size_t r = 0; r < elotagok.size(); ++r)
+        elotagok[r] = Feltetel::elso_nyolc(tj.cellak[r * t.olvasott.size() + q]);
+      koteg_elotag_mutatok_[c] = elotagok.data();
     }
   }
   helyek_.resize(tj.jeloltek.size());
   std::iota(helyek_.begin(), helyek_.end(), std::uint32_t{0});
-  feltetel.szur({koteg_oszlopai_.data(), koteg_lepesei_.data(), oszlopok_.size()}, helyek_);
+  feltetel.szur({koteg_oszlopai_.data(), koteg_lepesei_.data(), oszlopok_.size(),
+                 koteg_elotag_mutatok_.data()},
+                helyek_);
   for (const std::uint32_t hely : helyek_) {
     valasztott_.back() = tj.jeloltek[hely];
     kivalasztott.hozzaad(valasztott_.data());

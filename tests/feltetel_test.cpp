@@ -110,6 +110,29 @@ TEST(Feltetel, ComparesAsBytes) {
   EXPECT_EQ(atengedett(tabla, "EQ(c,ab)"), (std::vector<std::size_t>{1, 2, 3, 4, 5}));
 }
 
+// A batch compares cells by their first eight bytes first: where those
+// numbers differ, they must tell equality and order as the bytes do, also
+// for values of fewer than eight bytes, zero bytes and bytes above 127.
+TEST(Feltetel, FirstEightBytesSortAsTheValues) {
+  std::mt19937 veletlen(20261215);
+  auto ertek = [&] {
+    std::string ki;
+    for (auto n = veletlen() % 11; n > 0; --n)
+      ki += "\0a\x01\xE1'9"[veletlen() % 6];
+    return ki;
+  };
+  for (int eset = 0; eset < 20000; ++eset) {
+    const std::string a = ertek(), b = ertek();
+    const std::uint64_t x = Feltetel::elso_nyolc(a), y = Feltetel::elso_nyolc(b);
+    if (a == b) {
+      EXPECT_EQ(x, y);
+    }
+    if (x == y) continue;
+    EXPECT_EQ(x < y, Feltetel::teljesul(Feltetel::Muvelet::LT, a, b))
+        << testing::PrintToString(a) << " " << testing::PrintToString(b);
+  }
+}
+
 TEST(Feltetel, DeepConditionsNeedNoRecursion) {
   Tabla tabla("'x',1,2\n'y',1,2\n");
   std::string nem;
