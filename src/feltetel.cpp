@@ -358,24 +358,26 @@ void hasonlitva_szur(const Feltetel::Koteg& koteg, int bal, std::string_view bal
     return ki;
   };
   const Oldal b = oldal(bal, bal_ertek), j = oldal(jobb, jobb_ertek);
-  auto ki = helyek.begin();
-  if ((b.lepes == 0 || b.elotagok != nullptr) && (j.lepes == 0 || j.elotagok != nullptr)) {
+  auto cellakkal = [&](std::uint32_t i) {
+    return hasonlit(muvelet, b.cellak[i * b.lepes], j.cellak[i * j.lepes]);
+  };
+  auto megtart = [&](auto&& teljesul_e) {
+    auto ki = helyek.begin();
     for (const std::uint32_t i : helyek) {
+      *ki = i;
+      ki += teljesul_e(i) == teljesul;
+    }
+    helyek.erase(ki, helyek.end());
+  };
+  if ((b.lepes == 0 || b.elotagok != nullptr) && (j.lepes == 0 || j.elotagok != nullptr)) {
+    megtart([&](std::uint32_t i) {
       const std::uint64_t x = b.lepes == 0 ? b.allando : b.elotagok[i];
       const std::uint64_t y = j.lepes == 0 ? j.allando : j.elotagok[i];
-      const bool teljesul_e = x != y
-                                  ? elotag_szerint<muvelet>(x, y)
-                                  : hasonlit(muvelet, b.cellak[i * b.lepes], j.cellak[i * j.lepes]);
-      *ki = i;
-      ki += teljesul_e == teljesul;
-    }
+      return x != y ? elotag_szerint<muvelet>(x, y) : cellakkal(i);
+    });
   } else {
-    for (const std::uint32_t i : helyek) {
-      *ki = i;
-      ki += hasonlit(muvelet, b.cellak[i * b.lepes], j.cellak[i * j.lepes]) == teljesul;
-    }
+    megtart(cellakkal);
   }
-  helyek.erase(ki, helyek.end());
 }
 
 // hasonlitva_szur for each comparison, at its code's place (the

@@ -19,11 +19,8 @@ class Sorlista {
  public:
   std::size_t size() const { return db_; }
   void push_back(std::string_view sor) {
-    if (db_ == kapacitas_) {
-      const std::size_t meret = blokk_merete(blokkok_.size());
-      blokkok_.emplace_back(new Sor[meret]);  // not filled first
-      kapacitas_ += meret;
-    }
+    if (db_ == blokk_eleje(blokkok_.size()))
+      blokkok_.emplace_back(new Sor[blokk_merete(blokkok_.size())]);  // not filled first
     *hely(db_++) = {sor.data(), sor.size()};
   }
   void beallit(std::size_t i, std::string_view sor) { *hely(i) = {sor.data(), sor.size()}; }
@@ -32,13 +29,11 @@ class Sorlista {
   // whether it took every row.
   template <class Teendo>
   bool mindegyik(Teendo&& teendo) const {
-    std::size_t eleje = 0;
     for (std::size_t b = 0; b < blokkok_.size(); ++b) {
       const Sor* sorok = blokkok_[b].get();
-      const std::size_t n = std::min(blokk_merete(b), db_ - eleje);
+      const std::size_t n = std::min(blokk_merete(b), db_ - blokk_eleje(b));
       for (std::size_t i = 0; i < n; ++i)
         if (!teendo(std::string_view(sorok[i].adat, sorok[i].hossz))) return false;
-      eleje += n;
     }
     return true;
   }
@@ -51,16 +46,17 @@ class Sorlista {
   };
   static constexpr std::size_t kitevo = 4;  // the first block holds 2^kitevo rows
 
-  // Block 0 holds rows [0, 16), block b > 0 rows [16 * 2^(b-1), 16 * 2^b).
+  // Block 0 holds rows [0, 16), block b > 0 rows [16 * 2^(b-1), 16 * 2^b):
+  // each block after the first holds as many rows as all before it.
   static constexpr std::size_t blokk_merete(std::size_t b) {
     return b == 0 ? std::size_t{1} << kitevo : std::size_t{1} << (kitevo + b - 1);
   }
+  static constexpr std::size_t blokk_eleje(std::size_t b) { return b == 0 ? 0 : blokk_merete(b); }
   Sor* hely(std::size_t i) const {
     const auto b = static_cast<std::size_t>(std::bit_width(i >> kitevo));
-    return &blokkok_[b][b == 0 ? i : i - blokk_merete(b)];
+    return &blokkok_[b][i - blokk_eleje(b)];
   }
 
   std::vector<std::unique_ptr<Sor[]>> blokkok_;
   std::size_t db_ = 0;
-  std::size_t kapacitas_ = 0;  // the rows the blocks hold together
 };
