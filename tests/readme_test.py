@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""The README's examples are the program's own output.
+"""The documents' examples are the program's own output.
 
     readme_test.py RELALG REPO
 
-Every `<!-- pelda: PATH -->` in README.md is followed by two fenced blocks:
-the script PATH holds, and what the program appends to the script's copy.
-Both must be the files' text (read as Windows-1250), PATH.out next to PATH
-must be exactly what RELALG writes for PATH, and every example file must be
-shown. examples/pelda.txt must give examples/pelda.out.
+The documents are README.md and every docs/*.md. Every
+`<!-- pelda: PATH -->` in them (PATH from the repository's top) is followed
+by two fenced blocks: the script PATH holds, and what the program appends to
+the script's copy. PATH must exist, both blocks must be the files' text (read
+as Windows-1250), PATH.out next to PATH must be exactly what RELALG writes
+for PATH, and every example file of examples/readme/ must be shown in some
+document. examples/pelda.txt must give examples/pelda.out.
 """
 import pathlib
 import re
@@ -17,6 +19,14 @@ import tempfile
 
 IDO_KORLAT = 60
 
+JELOLO = re.compile(r"^<!-- pelda: (\S+) -->$", re.M)
+# After a marker: an empty line, the script's block, any text, the output's block.
+BLOKKOK = re.compile(r"\n\n```\n(.*?)```\n.*?```\n(.*?)```", re.S)
+
+
+def dokumentumok(repo):
+    return [repo / "README.md"] + sorted((repo / "docs").glob("*.md"))
+
 
 def lefuttat(relalg, szkript):
     with tempfile.TemporaryDirectory() as mappa:
@@ -25,36 +35,52 @@ def lefuttat(relalg, szkript):
         return ki.read_bytes()
 
 
-def peldak(readme):
-    """(path, script block, appended block) for every example shown."""
-    minta = re.compile(r"<!-- pelda: (\S+) -->\n\n```\n(.*?)```\n.*?```\n(.*?)```", re.S)
-    return minta.findall(readme)
+def peldak(szoveg):
+    """(path, script block, appended block) for every marker; the blocks are
+    None when the marker is not followed by two fenced blocks before the next
+    marker."""
+    jelolok = list(JELOLO.finditer(szoveg))
+    for jelolo, kovetkezo in zip(jelolok, jelolok[1:] + [None]):
+        szakasz = szoveg[jelolo.end():kovetkezo.start() if kovetkezo else len(szoveg)]
+        blokkok = BLOKKOK.match(szakasz)
+        yield (jelolo.group(1), *(blokkok.groups() if blokkok else (None, None)))
+
+
+def pelda_hibai(relalg, repo, utvonal, szkript_blokk, hozzafuzott_blokk):
+    szkript = repo / utvonal
+    if not szkript.is_file():
+        return [f"{utvonal}: no such example file"]
+    if szkript_blokk is None:
+        return [f"{utvonal}: the marker is not followed by the script's and the output's blocks"]
+    kimenet = szkript.with_suffix(".out").read_bytes()
+    hibak = []
+    if lefuttat(relalg, szkript) != kimenet:
+        hibak.append(f"{utvonal}: the program writes other bytes than {szkript.with_suffix('.out').name}")
+    if szkript_blokk != szkript.read_bytes().decode("cp1250"):
+        hibak.append(f"{utvonal}: the document shows another script")
+    hozzafuzott = kimenet[len(szkript.read_bytes()) + 1:].decode("cp1250")
+    if hozzafuzott_blokk != hozzafuzott:
+        hibak.append(f"{utvonal}: the document shows another output:\n{hozzafuzott}")
+    return hibak
 
 
 def main():
     relalg, repo = sys.argv[1], pathlib.Path(sys.argv[2])
-    readme = (repo / "README.md").read_text(encoding="utf-8")
     hibak = []
     mutatott = set()
-    for utvonal, szkript_blokk, hozzafuzott_blokk in peldak(readme):
-        szkript = repo / utvonal
-        mutatott.add(szkript.resolve())
-        kimenet = szkript.with_suffix(".out").read_bytes()
-        if lefuttat(relalg, szkript) != kimenet:
-            hibak.append(f"{utvonal}: the program writes other bytes than {szkript.with_suffix('.out').name}")
-        if szkript_blokk != szkript.read_bytes().decode("cp1250"):
-            hibak.append(f"{utvonal}: README shows another script")
-        hozzafuzott = kimenet[len(szkript.read_bytes()) + 1:].decode("cp1250")
-        if hozzafuzott_blokk != hozzafuzott:
-            hibak.append(f"{utvonal}: README shows another output:\n{hozzafuzott}")
+    for dokumentum in dokumentumok(repo):
+        szoveg = dokumentum.read_text(encoding="utf-8")
+        for utvonal, szkript_blokk, hozzafuzott_blokk in peldak(szoveg):
+            mutatott.add((repo / utvonal).resolve())
+            hibak += pelda_hibai(relalg, repo, utvonal, szkript_blokk, hozzafuzott_blokk)
     for pelda in sorted((repo / "examples" / "readme").glob("*.txt")):
         if pelda.resolve() not in mutatott:
-            hibak.append(f"{pelda.relative_to(repo)} is not shown in README.md")
+            hibak.append(f"{pelda.relative_to(repo)} is shown in no document")
     if lefuttat(relalg, repo / "examples" / "pelda.txt") != (repo / "examples" / "pelda.out").read_bytes():
         hibak.append("examples/pelda.txt does not give examples/pelda.out")
     for hiba in hibak:
         print("FAIL:", hiba)
-    print(f"{len(mutatott)} README examples checked")
+    print(f"{len(mutatott)} examples checked")
     sys.exit(1 if hibak else 0)
 
 
