@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
-"""The documents' examples are the program's own output.
+"""The documents' examples are the program's own output, and their links lead
+somewhere.
 
     readme_test.py RELALG REPO
 
-The documents are README.md and every docs/*.md. Every
+The documents are README.md, ARCHITECTURE.md and every docs/*.md. Every
 `<!-- pelda: PATH -->` in them (PATH from the repository's top) is followed
 by two fenced blocks: the script PATH holds, and what the program appends to
 the script's copy. PATH must exist, both blocks must be the files' text (read
 as Windows-1250), PATH.out next to PATH must be exactly what RELALG writes
 for PATH, and every example file of examples/readme/ must be shown in some
 document. examples/pelda.txt must give examples/pelda.out.
+
+Every relative link of a document must lead to a file or folder that exists,
+and a link with a #fragment to a heading of its Markdown file.
 """
 import pathlib
 import re
@@ -22,10 +26,14 @@ IDO_KORLAT = 60
 JELOLO = re.compile(r"^<!-- pelda: (\S+) -->$", re.M)
 # After a marker: an empty line, the script's block, any text, the output's block.
 BLOKKOK = re.compile(r"\n\n```\n(.*?)```\n.*?```\n(.*?)```", re.S)
+KODBLOKK = re.compile(r"^```.*?^```", re.S | re.M)
+SORON_BELULI_KOD = re.compile(r"`[^`\n]*`")
+HIVATKOZAS = re.compile(r"\[[^\]]*\]\(([^)\s]+)\)")
+CIMSOR = re.compile(r"^#{1,6} +(.*?) *#* *$", re.M)
 
 
 def dokumentumok(repo):
-    return [repo / "README.md"] + sorted((repo / "docs").glob("*.md"))
+    return [repo / "README.md", repo / "ARCHITECTURE.md"] + sorted((repo / "docs").glob("*.md"))
 
 
 def lefuttat(relalg, szkript):
@@ -64,6 +72,33 @@ def pelda_hibai(relalg, repo, utvonal, szkript_blokk, hozzafuzott_blokk):
     return hibak
 
 
+def horgonyok(dokumentum):
+    """The anchors of a Markdown file's headings, as GitHub makes them."""
+    szoveg = KODBLOKK.sub("", dokumentum.read_text(encoding="utf-8"))
+    eddig = {}
+    for cim in CIMSOR.findall(szoveg):
+        alap = re.sub(r"[^\w\- ]", "", cim.lower()).replace(" ", "-")
+        n = eddig.get(alap, 0)
+        eddig[alap] = n + 1
+        yield alap if n == 0 else f"{alap}-{n}"
+
+
+def hivatkozas_hibai(repo, dokumentum):
+    szoveg = SORON_BELULI_KOD.sub("", KODBLOKK.sub("", dokumentum.read_text(encoding="utf-8")))
+    nev = dokumentum.relative_to(repo)
+    hibak = []
+    for cel in HIVATKOZAS.findall(szoveg):
+        if re.match(r"[a-z]+:", cel):
+            continue
+        utvonal, _, horgony = cel.partition("#")
+        fajl = (dokumentum.parent / utvonal).resolve() if utvonal else dokumentum
+        if not fajl.exists():
+            hibak.append(f"{nev}: the link {cel} leads to no file")
+        elif horgony and (fajl.suffix != ".md" or horgony not in set(horgonyok(fajl))):
+            hibak.append(f"{nev}: the link {cel} leads to no heading")
+    return hibak
+
+
 def main():
     relalg, repo = sys.argv[1], pathlib.Path(sys.argv[2])
     hibak = []
@@ -73,6 +108,7 @@ def main():
         for utvonal, szkript_blokk, hozzafuzott_blokk in peldak(szoveg):
             mutatott.add((repo / utvonal).resolve())
             hibak += pelda_hibai(relalg, repo, utvonal, szkript_blokk, hozzafuzott_blokk)
+        hibak += hivatkozas_hibai(repo, dokumentum)
     for pelda in sorted((repo / "examples" / "readme").glob("*.txt")):
         if pelda.resolve() not in mutatott:
             hibak.append(f"{pelda.relative_to(repo)} is shown in no document")
