@@ -15,6 +15,7 @@ document. examples/pelda.txt must give examples/pelda.out.
 Every relative link of a document must lead to a file or folder that exists,
 and a link with a #fragment to a heading of its Markdown file.
 """
+import functools
 import pathlib
 import re
 import subprocess
@@ -72,6 +73,7 @@ def pelda_hibai(relalg, repo, utvonal, szkript_blokk, hozzafuzott_blokk):
     return hibak
 
 
+@functools.cache
 def horgonyok(dokumentum):
     """The anchors of a Markdown file's headings, as GitHub makes them."""
     szoveg = KODBLOKK.sub("", dokumentum.read_text(encoding="utf-8"))
@@ -80,21 +82,21 @@ def horgonyok(dokumentum):
         alap = re.sub(r"[^\w\- ]", "", cim.lower()).replace(" ", "-")
         n = eddig.get(alap, 0)
         eddig[alap] = n + 1
-        yield alap if n == 0 else f"{alap}-{n}"
+    return frozenset(alap if i == 0 else f"{alap}-{i}" for alap, n in eddig.items() for i in range(n))
 
 
-def hivatkozas_hibai(repo, dokumentum):
-    szoveg = SORON_BELULI_KOD.sub("", KODBLOKK.sub("", dokumentum.read_text(encoding="utf-8")))
+def hivatkozas_hibai(repo, dokumentum, szoveg):
+    szoveg = SORON_BELULI_KOD.sub("", KODBLOKK.sub("", szoveg))
     nev = dokumentum.relative_to(repo)
     hibak = []
     for cel in HIVATKOZAS.findall(szoveg):
         if re.match(r"[a-z]+:", cel):
             continue
         utvonal, _, horgony = cel.partition("#")
-        fajl = (dokumentum.parent / utvonal).resolve() if utvonal else dokumentum
+        fajl = (dokumentum.parent / utvonal).resolve() if utvonal else dokumentum.resolve()
         if not fajl.exists():
             hibak.append(f"{nev}: the link {cel} leads to no file")
-        elif horgony and (fajl.suffix != ".md" or horgony not in set(horgonyok(fajl))):
+        elif horgony and (fajl.suffix != ".md" or horgony not in horgonyok(fajl)):
             hibak.append(f"{nev}: the link {cel} leads to no heading")
     return hibak
 
@@ -108,7 +110,7 @@ def main():
         for utvonal, szkript_blokk, hozzafuzott_blokk in peldak(szoveg):
             mutatott.add((repo / utvonal).resolve())
             hibak += pelda_hibai(relalg, repo, utvonal, szkript_blokk, hozzafuzott_blokk)
-        hibak += hivatkozas_hibai(repo, dokumentum)
+        hibak += hivatkozas_hibai(repo, dokumentum, szoveg)
     for pelda in sorted((repo / "examples" / "readme").glob("*.txt")):
         if pelda.resolve() not in mutatott:
             hibak.append(f"{pelda.relative_to(repo)} is shown in no document")
