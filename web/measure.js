@@ -78,10 +78,10 @@ async function runPage(work) {
     await session.send('Browser.setDownloadBehavior', {behavior: 'allowAndName', downloadPath: work, eventsEnabled: true});
     const page = await browser.newPage();
     await page.goto(pathToFileURL(path.join(playground, 'index.html')).href);
-    // A small script goes into the editor, a big one runs from the file.
-    const example = await page.$eval('#script', (box) => box.value);
+    await page.waitForFunction(() => document.body.dataset.state === 'ready', {timeout: 0});
+    // A script this big runs from the file, and the page says so.
     await (await page.$('#file')).uploadFile(scriptFile);
-    await page.waitForFunction((old) => document.getElementById('script').value !== old, {timeout: 0}, example);
+    await page.waitForFunction(() => !document.getElementById('file-note').hidden, {timeout: 0});
     // The run starts no process: the worker lives in the page's renderer.
     const pids = processTree(browser.process().pid);
     const before = rss(pids);
