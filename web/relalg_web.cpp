@@ -244,7 +244,7 @@ EMSCRIPTEN_KEEPALIVE const Futas_eredmenye* relalg_futtat(int fakkal) {
   Fa_iro fa_iro;
   futtat(
       std::move(bemenet), ki,
-      [&](std::string_view sor, const Sor_eredmenye& eredmeny, const Kifejezesfa* fa,
+      [&](std::size_t, std::string_view sor, const Sor_eredmenye& eredmeny, const Kifejezesfa* fa,
           std::size_t gyoker) { feljegyez(sor, eredmeny, fa, gyoker, fa_iro); },
       fakkal != 0);
   elenged(bemenet);
