@@ -1,11 +1,12 @@
 // szerkeszto.js — the playground's script editor: CodeMirror 6 with line
 // numbers, undo, bracket matching, highlighting of the relalg language and
-// markers on lines. esbuild bundles it into one classic script,
-// szerkeszto.bundle.js, which defines
+// markers on lines. An ES module, which esbuild also bundles alone into the
+// classic script szerkeszto.bundle.js, defining window.relalgSzerkeszto with
+// the same export:
 //
-//   window.relalgSzerkeszto.letrehoz(elem, beallitasok) → editor
+//   letrehoz(elem, beallitasok) → editor
 //
-// and puts a new editor into `elem`. beallitasok (all optional):
+// puts a new editor into `elem`. beallitasok (all optional):
 //   szoveg     the text to start with (no undo step);
 //   futtat()   called on Ctrl+Enter or Cmd+Enter in the editor;
 //   valtozott() called after every change of the text, beallit's included;
@@ -261,7 +262,7 @@ function extensionsFor(beallitasok, readOnly) {
   return extensions;
 }
 
-function letrehoz(elem, beallitasok = {}) {
+export function letrehoz(elem, beallitasok = {}) {
   const readOnly = new Compartment();
   const view = new EditorView({
     parent: elem,
@@ -296,5 +297,3 @@ function letrehoz(elem, beallitasok = {}) {
     fokusz: () => view.focus(),
   };
 }
-
-window.relalgSzerkeszto = {letrehoz};
