@@ -1,91 +1,117 @@
 // motor.js — the engine client: runs scripts in the engine's worker
-// (worker.js) and reads its replies, the index and the trees that the
-// engine's entry writes (see relalg_web.cpp).
+// (worker.js) and reads its replies by the wire format's description, which
+// the worker hands over when the engine is ready (web/drot.h). Nothing here
+// knows a field's place: records are read by the names the description
+// gives, and every field comes out, by its kind, as a number, a text, a
+// list or null.
 //
 //   const engine = new Engine(relalgMunkas)
-//   await engine.run(bytes, trees) → a run: {output, results, ms, memory}
+//   await engine.ready → {wire}: the description
+//   await engine.run(bytes, trees) → a run:
+//       {output, results, headers, ms, memory}
 //
 // `output` is the output file's bytes; `results` every expression line in
-// script order, {line, start, end, table, tree}: its text, where its result
-// starts and ends in the output, for a table {rows, nameLength,
-// attributeLengths} (else null), and with `trees` the root of its tree
-// (else null), a node being {op, name, rows, message, plan, children,
-// preview}, `preview` {attributes, shownRows, rows} of the first rows kept
-// (or null).
+// script order, {line, lineNumber, start, end, table, tree}: its text, its
+// number in the script, where its result starts and ends in the output,
+// for a table {rows, nameLength, attributeLengths} (else null), and with
+// `trees` the root of its tree (else null), a node being {op, name, rows,
+// message, plan, children, preview}, `op` the operator's keyword or
+// 'table', `preview` {attributes, shownRows, rows} of the first rows kept
+// (or null); `headers` every block's header, {lineNumber, name}.
+//
+// readRun(wire, reply) is that reading of a worker's reply by the
+// description `wire`, for the tests too.
 import * as cp1250 from './cp1250.js';
 
-// Every expression line's result, read from the index: the line's bytes,
-// where the result starts and ends in the output, and for a table its row
-// count, name length and attribute name lengths.
-function readResults({output, lines, index}) {
-  const results = [];
-  for (let i = 0; i < index.length;) {
-    const result = {line: lines.subarray(index[i], index[i] + index[i + 1]), start: index[i + 2], table: null};
-    const isTable = index[i + 3] === 1;
-    i += 4;
-    if (isTable) {
-      const columnCount = index[i + 2];
-      result.table = {
-        rows: index[i],
-        nameLength: index[i + 1],
-        attributeLengths: Array.from(index.subarray(i + 3, i + 3 + columnCount)),
-      };
-      i += 3 + columnCount;
-    }
-    results.push(result);
+const NONE = 0xffffffff;
+
+// How each kind of field is read: from its words at `at` in `words`, the
+// reply's `buffers` and the readers of its records.
+const KINDS = {
+  number: {width: 1, read: (words, at) => words[at]},
+  count: {width: 2, read: (words, at) => (words[at + 1] === NONE ? null : words[at + 1] * 2 ** 32 + words[at])},
+  text: {width: 2, read: (words, at, {texts}) => textAt(texts, words[at], words[at + 1])},
+  numbers: {
+    width: 2,
+    read: (words, at, {lists}) => (words[at + 1] === NONE ? null : Array.from(lists.subarray(words[at], words[at] + words[at + 1]))),
+  },
+  texts: {
+    width: 2,
+    read: (words, at, {lists, texts}) => (words[at + 1] === NONE ? null : Array.from(
+        {length: words[at + 1]}, (_, k) => textAt(texts, lists[words[at] + 2 * k], lists[words[at] + 2 * k + 1]))),
+  },
+  records: {
+    width: 2,
+    read: (words, at, _buffers, record) => (words[at + 1] === NONE ? null : Array.from(
+        {length: words[at + 1]}, (_, k) => record(words[at] + k))),
+  },
+};
+
+function textAt(texts, start, length) {
+  return length === NONE ? null : cp1250.decode(texts.subarray(start, start + length));
+}
+
+// Per record kind of the description, its number of records in the reply
+// and a function that reads record k as an object of its fields.
+function recordReaders({records}, buffers) {
+  const readers = {};
+  for (const [kind, fields] of Object.entries(records)) {
+    let width = 0;
+    const parts = fields.map(({name, kind: fieldKind, of}) => {
+      const part = {name, at: width, read: KINDS[fieldKind].read, of};
+      width += KINDS[fieldKind].width;
+      return part;
+    });
+    const words = buffers[kind];
+    const read = (k) => {
+      const record = {};
+      for (const {name, at, read: readField, of} of parts) {
+        record[name] = readField(words, k * width + at, buffers, of && ((n) => readers[of].read(n)));
+      }
+      return record;
+    };
+    readers[kind] = {count: words.length / width, read};
   }
+  return readers;
+}
+
+const allOf = ({count, read}) => Array.from({length: count}, (_, k) => read(k));
+
+// A line's tree from its nodes, root first; children are given by their
+// places among the line's nodes.
+function treeOf(nodes) {
+  const tree = nodes.map((node) => ({
+    op: node.operator ?? 'table',
+    name: node.name,
+    rows: node.rows,
+    message: node.message,
+    plan: node.plan,
+    children: node.children,
+    preview: node.attributes === null ? null :
+        {attributes: node.attributes, shownRows: node.shownRows, rows: node.firstRows},
+  }));
+  for (const node of tree) node.children = node.children.map((k) => tree[k]);
+  return tree[0];
+}
+
+export function readRun(wire, {buffers, ms, memory}) {
+  const readers = recordReaders(wire, buffers);
+  const {output} = buffers;
+  const results = allOf(readers.expression).map((expression) => ({
+    line: expression.line,
+    lineNumber: expression.lineNumber,
+    start: expression.outputStart,
+    table: expression.rows === null ? null : {
+      rows: expression.rows,
+      nameLength: expression.nameLength,
+      attributeLengths: expression.attributeLengths,
+    },
+    tree: expression.nodes === null ? null : treeOf(expression.nodes),
+  }));
   results.forEach((result, k) => {
     result.end = k + 1 < results.length ? results[k + 1].start : output.length;
   });
-  return results;
-}
-
-// The trees of the lines' reductions, from the words and texts that the
-// engine's entry writes. A node keeps the first rows of its table.
-const OPERATORS = ['table', 'union', 'minus', 'product', 'project', 'select', 'rename'];
-const NONE = 0xffffffff;
-
-function readTrees({trees, texts}, count) {
-  let i = 0;
-  const word = () => trees[i++];
-  const text = () => {
-    const start = word();
-    const length = word();
-    return length === NONE ? null : cp1250.decode(texts.subarray(start, start + length));
-  };
-  function readNode() {
-    const op = OPERATORS[word()];
-    const name = text();
-    const low = word();
-    const high = word();
-    const rows = low === NONE && high === NONE ? null : high * 2 ** 32 + low;
-    const message = text();
-    const plan = text();
-    const children = Array.from({length: word()}, word);
-    const attributeCount = word();
-    let preview = null;
-    if (attributeCount !== NONE) {
-      const attributes = Array.from({length: attributeCount}, text);
-      const shownRows = word();
-      preview = {attributes, shownRows, rows: text()};
-    }
-    return {op, name, rows, message, plan, children, preview};
-  }
-  return Array.from({length: count}, () => {
-    const nodes = Array.from({length: word()}, readNode);
-    for (const node of nodes) node.children = node.children.map((k) => nodes[k]);
-    return nodes[0];
-  });
-}
-
-function readRun(reply) {
-  const results = readResults(reply);
-  const trees = reply.trees.length > 0 ? readTrees(reply, results.length) : null;
-  results.forEach((result, k) => {
-    result.line = cp1250.decode(result.line);
-    result.tree = trees === null ? null : trees[k];
-  });
-  return {output: reply.output, results, ms: reply.ms, memory: reply.memory};
+  return {output, results, headers: allOf(readers.header), ms, memory};
 }
 
 // The worker, started from the source text of relalgMunkas (relalg_motor.js):
@@ -98,6 +124,10 @@ export class Engine {
     this.pending = new Map();
     this.worker = null;
     this.nextId = 0;
+    this.ready = new Promise((resolve, reject) => {
+      this.becameReady = resolve;
+      this.failedToStart = reject;
+    });
     this.start();
   }
 
@@ -119,13 +149,15 @@ export class Engine {
   }
 
   answer(data) {
+    if (data.ready !== undefined) return this.becameReady(data.ready);
     if (data.error !== undefined) return this.failAll(data.error);
     const request = this.pending.get(data.id);
     this.pending.delete(data.id);
-    return request.resolve(readRun(data));
+    return this.ready.then(({wire}) => request.resolve(readRun(wire, data)));
   }
 
   failAll(message) {
+    this.failedToStart(new Error(message));
     for (const {reject} of this.pending.values()) reject(new Error(message));
     this.pending.clear();
     this.worker.terminate();

@@ -8,7 +8,7 @@ import {letrehoz} from './szerkeszto.js';
 import {Engine} from './motor.js';
 import {messageOf, number, showOutput, showResults} from './megjelenites.js';
 import {FileControls} from './fajlok.js';
-import * as tippek from './tippek.js';
+import {keres} from './tippek.js';
 import {publish} from './api.js';
 
 const element = (id) => document.getElementById(id);
@@ -66,13 +66,9 @@ async function runAndShow(script, replaced, trees) {
 // Marks the editor's lines whose result is a message, with the message,
 // and the lines that a hint is about, with the hint.
 function markLines(run, text) {
-  const lineNumbers = tippek.kifejezesSorai(text);
-  const markers = [];
-  run.results.forEach((result, k) => {
-    if (result.table !== null || k >= lineNumbers.length) return;
-    markers.push({sor: lineNumbers[k], uzenet: messageOf(run.output, result), fajta: 'hiba'});
-  });
-  for (const {line, text: hint} of tippek.keres(text, run.results.map(({tree}) => ({root: tree})))) {
+  const markers = run.results.filter(({table}) => table === null).map((result) => (
+    {sor: result.lineNumber, uzenet: messageOf(run.output, result), fajta: 'hiba'}));
+  for (const {line, text: hint} of keres(text, run.results.map(({tree}) => ({root: tree})))) {
     markers.push({sor: line, uzenet: `Tipp: ${hint}`, fajta: 'tipp'});
   }
   editor.jelolesek(markers);
@@ -83,7 +79,8 @@ function runEditor() {
   const {bytes, replaced, text} = files.script();
   runAndShow(bytes, replaced, true)
       .then((run) => {
-        if (text !== null && editor.szoveg() === text) markLines(run, text);
+        if (text !== null && editor.szoveg() === text) return markLines(run, text);
+        return undefined;
       })
       .catch(() => {});  // the status line tells
 }
@@ -91,8 +88,8 @@ function runEditor() {
 runButton.addEventListener('click', runEditor);
 publish(engine, runAndShow, editor);
 
-files.loadShared().then((shared) => {
+Promise.all([engine.ready, files.loadShared()]).then(([, shared]) => {
   const note = statusLine.textContent;
   setState('ready', shared ? 'Megosztott szkript: a Futtatás gombbal fut.' : 'Futtatásra kész.');
   if (note !== 'A motor töltődik…') say(`${note} ${statusLine.textContent}`);
-});
+}, (error) => setState('error', `A motor nem indult el (${error.message}).`));

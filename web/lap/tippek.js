@@ -4,7 +4,6 @@
 // instead.
 //
 //   keres(text, trees) → [{line, column, kind, text}]
-//   kifejezesSorai(text) → the numbers of the expression lines
 //
 // `text` is the script as the editor holds it, `trees` the page's trees of
 // its expression lines, in order (nodes with `op`, `name`, `children` and,
@@ -244,5 +243,3 @@ export function keres(text, trees) {
   });
   return hints.sort((x, y) => x.line - y.line || x.column - y.column);
 }
-
-export const kifejezesSorai = (text) => readScript(text).expressions.map(({number}) => number);
