@@ -1,9 +1,10 @@
 // munkas_nodeban.js — the engine's worker (relalg_motor.js) run by node, in
-// a context that stands in for a worker's: for tests of the engine's
-// replies without a browser.
+// a context that stands in for a worker's: for the build, which takes the
+// keyword lists from its ready message (kulcsszavak.js), and for tests of
+// the engine's replies without a browser.
 //
 //   const worker = startWorker(RELALG_MOTOR_JS)
-//   await worker.ready → what the ready message holds ({wire})
+//   await worker.ready → what the ready message holds ({keywords, wire})
 //   await worker.run(bytes, trees) → the reply ({buffers, ms, memory}), or
 //       a rejection with the engine's error
 'use strict';

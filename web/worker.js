@@ -3,15 +3,15 @@
 // relalgMunkas in relalg_motor.js; the page starts its worker from the text
 // of that function.
 //
-// Once the engine is loaded it says {ready: {wire}}: the wire format's
-// description (drot.h), as the engine gives it. Each message {id, script,
-// trees}, script being the script file's bytes as a Uint8Array, is then
-// answered by {id, buffers, ms, memory}: the reply's buffers by the
-// description's names (a Uint8Array for bytes, a Uint32Array for words),
-// with the trees when `trees` was asked for, the engine's time in
-// milliseconds and the size of the module's memory. When the engine fails
-// (it runs out of memory) the answer is {id, error} and the module is
-// spent.
+// Once the engine is loaded it says {ready: {keywords, wire}}: the keyword
+// lists and the wire format's description (drot.h), both as the engine
+// gives them. Each message {id, script, trees}, script being the script
+// file's bytes as a Uint8Array, is then answered by {id, buffers, ms,
+// memory}: the reply's buffers by the description's names (a Uint8Array
+// for bytes, a Uint32Array for words), with the trees when `trees` was
+// asked for, the engine's time in milliseconds and the size of the
+// module's memory. When the engine fails (it runs out of memory) the
+// answer is {id, error} and the module is spent.
 const modulIgeret = RelalgModul();
 
 // The NUL-terminated UTF-8 text at `mutato` in the module's memory.
@@ -19,6 +19,26 @@ function szovegAt(modul, mutato) {
   const vege = modul.HEAPU8.indexOf(0, mutato);
   return new TextDecoder().decode(modul.HEAPU8.subarray(mutato, vege));
 }
+
+// ---- STUB: the keyword lists, until the engine exports relalg_kulcsszavak.
+// At that merge this function's body becomes
+//   return JSON.parse(szovegAt(modul, modul._relalg_kulcsszavak()));
+// and nothing else in the page changes.
+function kulcsszavak(modul) {
+  const operator = (keyword, prefix, tableOperands) =>
+    ({keyword, recognised: keyword.slice(0, 4), prefix, tableOperands});
+  const condition = (keyword, kind, args) => ({keyword, kind, arguments: args});
+  return {
+    operators: [operator('union', 'unio', 2), operator('minus', 'kivon', 2), operator('product', 'szoroz', 2),
+                operator('project', 'vetit', 1), operator('select', 'kivalasztas', 1), operator('rename', '', 1)],
+    conditions: [condition('AND', 'connective', 2), condition('NOT', 'connective', 1),
+                 condition('NEQ', 'comparison', 2), condition('LTE', 'comparison', 2),
+                 condition('GTE', 'comparison', 2), condition('EQ', 'comparison', 2),
+                 condition('LT', 'comparison', 2), condition('GT', 'comparison', 2),
+                 condition('OR', 'connective', 2)],
+  };
+}
+// ---- end of the stub.
 
 // Copies every buffer of the last run out of the module's memory.
 function pufferek(modul, drot, leiro) {
@@ -47,7 +67,7 @@ function futtat(modul, drot, script, fakkal) {
 }
 
 const keszIgeret = modulIgeret.then((modul) => {
-  const kesz = {wire: JSON.parse(szovegAt(modul, modul._relalg_drot()))};
+  const kesz = {keywords: kulcsszavak(modul), wire: JSON.parse(szovegAt(modul, modul._relalg_drot()))};
   self.postMessage({ready: kesz});
   return {modul, drot: kesz.wire};
 });

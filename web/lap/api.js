@@ -13,7 +13,7 @@
 // build defines it.
 import * as cp1250 from './cp1250.js';
 import * as megosztas from './megosztas.js';
-import {keres} from './tippek.js';
+import {tippek} from './tippek.js';
 
 // A node without the rows the page keeps.
 function publicNode(node) {
@@ -39,7 +39,7 @@ export function publish(engine, runAndShow, editor) {
     async hints(text) {
       const script = typeof text === 'string' ? text : cp1250.decode(new Uint8Array(text));
       const run = await engine.run(cp1250.encode(script).bytes, true);
-      return keres(script, run.results.map(({tree}) => ({root: tree})));
+      return tippek(script, run, (await engine.ready).keywords);
     },
     editor,
   };

@@ -6,7 +6,8 @@
 // list or null.
 //
 //   const engine = new Engine(relalgMunkas)
-//   await engine.ready → {wire}: the description
+//   await engine.ready → {keywords, wire}: the engine's keyword lists and
+//       the description
 //   await engine.run(bytes, trees) → a run:
 //       {output, results, headers, ms, memory}
 //

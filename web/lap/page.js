@@ -4,11 +4,14 @@
 // lines whose result is a message and of the hints (tippek.js), and the
 // status line. The files and links that bring scripts in and the download
 // are fajlok.js's, the interface for scripts and tests api.js's.
+//
+// The keyword lists come from the engine when it is ready; the editor
+// highlights by the engine's reading of its lines after every run.
 import {letrehoz} from './szerkeszto.js';
 import {Engine} from './motor.js';
 import {messageOf, number, showOutput, showResults} from './megjelenites.js';
 import {FileControls} from './fajlok.js';
-import {keres} from './tippek.js';
+import {tippek} from './tippek.js';
 import {publish} from './api.js';
 
 const element = (id) => document.getElementById(id);
@@ -63,14 +66,18 @@ async function runAndShow(script, replaced, trees) {
   }
 }
 
-// Marks the editor's lines whose result is a message, with the message,
-// and the lines that a hint is about, with the hint.
-function markLines(run, text) {
+// Gives the editor the engine's reading of its text `text`, and marks the
+// lines whose result is a message, with the message, and the lines that a
+// hint is about, with the hint.
+async function markLines(run, text) {
   const markers = run.results.filter(({table}) => table === null).map((result) => (
     {sor: result.lineNumber, uzenet: messageOf(run.output, result), fajta: 'hiba'}));
-  for (const {line, text: hint} of keres(text, run.results.map(({tree}) => ({root: tree})))) {
+  for (const {line, text: hint} of tippek(text, run, (await engine.ready).keywords)) {
     markers.push({sor: line, uzenet: `Tipp: ${hint}`, fajta: 'tipp'});
   }
+  if (editor.szoveg() !== text) return;
+  editor.sorfajtak({fejlecek: run.headers.map(({lineNumber}) => lineNumber),
+                    kifejezesek: run.results.map(({lineNumber}) => lineNumber)});
   editor.jelolesek(markers);
 }
 
@@ -88,7 +95,8 @@ function runEditor() {
 runButton.addEventListener('click', runEditor);
 publish(engine, runAndShow, editor);
 
-Promise.all([engine.ready, files.loadShared()]).then(([, shared]) => {
+Promise.all([engine.ready, files.loadShared()]).then(([{keywords}, shared]) => {
+  editor.kulcsszavak(keywords);
   const note = statusLine.textContent;
   setState('ready', shared ? 'Megosztott szkript: a Futtatás gombbal fut.' : 'Futtatásra kész.');
   if (note !== 'A motor töltődik…') say(`${note} ${statusLine.textContent}`);

@@ -1,63 +1,52 @@
 // tippek.js — hints for the rules students trip over, found in a script and
-// in the trees of its lines' reductions (see page.js). A hint never changes
-// what the program does; it says the rule in one sentence and what to write
-// instead.
+// in the engine's run of it. A hint never changes what the program does; it
+// says the rule in one sentence and what to write instead.
 //
-//   keres(text, trees) → [{line, column, kind, text}]
+//   tippek(text, run, keywords) → [{line, column, kind, text}]
 //
-// `text` is the script as the editor holds it, `trees` the page's trees of
-// its expression lines, in order (nodes with `op`, `name`, `children` and,
-// where the node's table was kept, `preview.attributes`). Lines and columns
-// count from 1.
-const KEYWORDS = ['union', 'minus', 'product', 'project', 'select', 'rename'];
-const CONDITIONS = new Set(['EQ', 'NEQ', 'LT', 'LTE', 'GT', 'GTE', 'AND', 'OR', 'NOT']);
+// `text` is the script as the editor holds it; `run` the engine client's
+// reading of a run of it with trees (motor.js): its expression lines
+// (`results`, each with its `lineNumber` and the `tree` of its reductions)
+// and its blocks' `headers` (`lineNumber`, `name`); `keywords` the engine's
+// keyword lists. Which line is a header, a data row or an expression line
+// is the engine's word: every line that is neither a header nor an
+// expression line is a data row or empty. Lines and columns count from 1.
 const ORDERINGS = new Set(['LT', 'LTE', 'GT', 'GTE']);
-const BYTE_ORDER_MARK = '\u010F\u00BB\u017C';
 
 const isLiteral = (operand) => /^['0-9]/.test(operand);
-const prefixOf = (word) => KEYWORDS.find((k) => word.startsWith(k.slice(0, 4)));
 
-// The script's lines as the program reads them: a carriage return before
-// a line feed and a byte-order mark at the start do not count, a line that
-// starts with a digit or "'" is a data row, an empty line ends a block,
-// and the last other line before a block's end is its header (with its
-// table's name); every other line is an expression line.
-function readScript(text) {
-  const lines = (text.startsWith(BYTE_ORDER_MARK) ? text.slice(BYTE_ORDER_MARK.length) : text).split('\n');
-  for (let k = 0; k + 1 < lines.length; ++k) lines[k] = lines[k].replace(/\r$/, '');
-  const headers = [], rows = [], expressions = [];
-  let blockRows = [];
-  const endBlock = () => {
-    if (blockRows.length > 0) {
-      const header = expressions.pop();
-      if (header !== undefined) headers.push(header);
-      rows.push(...blockRows);
-    }
-    blockRows = [];
+// What the hints need of the engine's keyword lists.
+function wordsOf({operators, conditions}) {
+  return {
+    operators,
+    conditions: new Set(conditions.map(({keyword}) => keyword)),
+    selection: operators.find(({keyword}) => keyword === 'select'),
+    // The operator whose keyword the engine recognises at the start of `word`.
+    recognisedIn: (word) => operators.find(({recognised}) => word.startsWith(recognised)),
   };
-  lines.forEach((line, k) => {
-    const entry = {number: k + 1, text: line};
-    if (line === '') endBlock();
-    else if (/^['0-9]/.test(line)) blockRows.push(entry);
-    else expressions.push(entry);
-  });
-  endBlock();
-  for (const header of headers) {
-    const open = header.text.indexOf('(');
-    header.name = (open < 0 ? header.text : header.text.slice(0, open)).replaceAll(' ', '');
-  }
-  return {lines, headers, rows, expressions};
+}
+
+// The script's lines by the engine's reading, each {number, text} with the
+// text as the editor holds it.
+function linesOf(text, {results, headers}) {
+  const lines = text.split('\n');
+  const lineOf = (number) => ({number, text: lines[number - 1] ?? ''});
+  const expressions = results.map(({lineNumber}) => lineOf(lineNumber));
+  const headerLines = headers.map(({lineNumber, name}) => ({...lineOf(lineNumber), name}));
+  const read = new Set([...expressions, ...headerLines].map(({number}) => number));
+  const rows = lines.map((_, k) => lineOf(k + 1)).filter(({number}) => !read.has(number));
+  return {read, headers: headerLines, rows, expressions};
 }
 
 function hint(line, column, kind, text) {
   return {line, column, kind, text};
 }
 
-function tableNameHints(headers) {
+function tableNameHints(headers, words) {
   const hints = [];
   const seen = new Set();
   for (const {number, name} of headers) {
-    const keyword = prefixOf(name);
+    const keyword = words.recognisedIn(name)?.keyword;
     if (keyword !== undefined) {
       hints.push(hint(number, 1, 'keyword-prefix-name',
                       `A „${name}” név úgy kezdődik, mint a ${keyword} kulcsszó, ezért műveletben nem állhat; ` +
@@ -87,16 +76,17 @@ function blankCellHints(rows) {
 
 // Words followed by "(" where the program expects a keyword: a misspelt
 // or capitalised keyword, or a header line that got no rows.
-function keywordHints(expressions, lines) {
+function keywordHints(expressions, read, words) {
+  const keywords = words.operators.map(({keyword}) => keyword);
+  const listed = `${keywords.slice(0, -1).join(', ')} és ${keywords[keywords.length - 1]}`;
   const hints = [];
   for (const {number, text: written} of expressions) {
     // Literals may hold parentheses: they are blanked out first.
     const text = written.replace(/'[^']*'?/g, (literal) => ' '.repeat(literal.length));
     // A header that got no rows: a header's shape, followed by the end of
     // its block (or by rows that went to a later header).
-    const next = lines[number] ?? '';
-    if (/^[^()]*[^()\s][^()]*\([^()]*\)\s*$/.test(text) && (next === '' || /^['0-9]/.test(next)) &&
-        !KEYWORDS.some((k) => text.includes(k.slice(0, 4)))) {
+    if (/^[^()]*[^()\s][^()]*\([^()]*\)\s*$/.test(text) && !read.has(number + 1) &&
+        !words.operators.some(({recognised}) => text.includes(recognised))) {
       hints.push(hint(number, 1, 'header-without-rows',
                       'Ez fejlécnek látszik, de nincs alatta adatsor, így kifejezésként fut (bajvan); ' +
                       'adj meg legalább egy sort, és zárd le a blokkot üres sorral.'));
@@ -114,12 +104,12 @@ function keywordHints(expressions, lines) {
         const around = calls[calls.length - 1];
         const renameTarget = around !== undefined && around[0] === 'rename' && around[1] === 1;
         // A condition's keywords stand inside a selection, however it is spelt.
-        const condition = CONDITIONS.has(word) && calls.some(([w]) => w.toLowerCase().startsWith('sele'));
-        if (!KEYWORDS.includes(word) && !renameTarget && !condition) {
+        const condition = words.conditions.has(word) &&
+                          calls.some(([w]) => w.toLowerCase().startsWith(words.selection.recognised));
+        if (!keywords.includes(word) && !renameTarget && !condition) {
           hints.push(hint(number, m.index + 1, 'unknown-keyword',
-                          `„${word}” nem kulcsszó: a műveletek union, minus, product, project, select és ` +
-                          'rename, kisbetűvel és pontosan így írva (a program az első négy betűjükről ismeri ' +
-                          'fel őket).'));
+                          `„${word}” nem kulcsszó: a műveletek ${listed}, kisbetűvel és pontosan így írva ` +
+                          '(a program az első négy betűjükről ismeri fel őket).'));
         }
         calls.push([word, 0]);
       }
@@ -129,11 +119,11 @@ function keywordHints(expressions, lines) {
 }
 
 // Every node of every line's tree, with its line's number and text.
-function nodesOf(trees, expressions) {
+function nodesOf(results, expressions) {
   const nodes = [];
-  trees.forEach(({root}, k) => {
-    const line = expressions[k] ?? {number: 0, text: ''};
-    for (const pending = [root]; pending.length > 0;) {
+  results.forEach(({tree}, k) => {
+    const line = expressions[k];
+    for (const pending = [tree]; pending.length > 0;) {
       const node = pending.pop();
       nodes.push({node, line, order: nodes.length});
       pending.push(...node.children);
@@ -145,20 +135,21 @@ function nodesOf(trees, expressions) {
 const columnOf = (line, text) => Math.max(line.text.indexOf(text), 0) + 1;
 const attributesOf = (node) => (node.preview === null ? null : node.preview.attributes);
 
-// The operands of a selection's condition, read from its result name.
-function conditionOf(node) {
+// The operands of a selection's condition, read from its result name: the
+// selection's prefix, its operand's name, then the condition.
+function conditionOf(node, {selection}) {
   const child = node.children[0];
-  if (child === undefined || !node.name.startsWith(`kivalasztas${child.name}`)) return null;
-  return node.name.slice(`kivalasztas${child.name}`.length);
+  const before = child === undefined ? null : `${selection.prefix}${child.name}`;
+  return before === null || !node.name.startsWith(before) ? null : node.name.slice(before.length);
 }
 
-function conditionHints({node, line}) {
+function conditionHints({node, line}, words) {
   const hints = [];
   const attributes = node.children[0] && attributesOf(node.children[0]);
-  const condition = conditionOf(node);
+  const condition = conditionOf(node, words);
   if (attributes === null || attributes === undefined || condition === null) return hints;
   for (const operand of new Set(condition.split(/[[\],]/))) {
-    if (operand === '' || CONDITIONS.has(operand) || isLiteral(operand)) continue;
+    if (operand === '' || words.conditions.has(operand) || isLiteral(operand)) continue;
     const count = attributes.filter((a) => a === operand).length;
     if (count === 0) {
       hints.push(hint(line.number, columnOf(line, operand), 'unknown-attribute',
@@ -228,15 +219,16 @@ function commaNameHints(nodes) {
   return hints;
 }
 
-export function keres(text, trees) {
-  const {lines, headers, rows, expressions} = readScript(text);
-  const nodes = nodesOf(trees, expressions);
+export function tippek(text, run, keywords) {
+  const words = wordsOf(keywords);
+  const {read, headers, rows, expressions} = linesOf(text, run);
+  const nodes = nodesOf(run.results, expressions);
   // The nodes in evaluation order: a line's operands before its operators.
   const inOrder = nodes.slice().sort((x, y) => x.line.number - y.line.number || y.order - x.order);
-  const hints = [...tableNameHints(headers), ...blankCellHints(rows), ...keywordHints(expressions, lines),
-                 ...commaNameHints(inOrder)];
+  const hints = [...tableNameHints(headers, words), ...blankCellHints(rows),
+                 ...keywordHints(expressions, read, words), ...commaNameHints(inOrder)];
   inOrder.forEach((entry, k) => {
-    if (entry.node.op === 'select') hints.push(...conditionHints(entry));
+    if (entry.node.op === words.selection.keyword) hints.push(...conditionHints(entry, words));
     hints.push(...columnCountHints(entry));
     hints.push(...renameHints(entry, inOrder.filter((other, j) => j !== k && (
         other.line.number > entry.line.number || other.line === entry.line))));

@@ -3,7 +3,8 @@
 // (munkas_nodeban.js) and the page's engine client reads its replies
 // (lap/motor.js's readRun). Every expression line and header comes with its
 // number in the script, counted as the editor counts lines; tables, messages
-// and trees come through the wire whole.
+// and trees come through the wire whole; and the keyword lists of the ready
+// message are the ones the engine goes by.
 //
 //   cd web && npm ci && node --test test/motor.test.js
 //
@@ -96,4 +97,43 @@ test('a table, a message and a tree come through the wire whole', {timeout: TEST
                    {name: 'X', rows: null, preview: null});
 
   assert.deepEqual((await run(script, false)).results.map(({tree}) => tree), [null, null]);
+});
+
+describe('the keyword lists of the ready message', () => {
+  const T = "T(a,b)\n1,'x'\n2,'y'\n\n";
+  // A second argument for an operator that reads one table.
+  const SECOND = {project: 'a', select: 'EQ(a,1)', rename: 'S(c,d)'};
+
+  test('name every operator as the engine reads it: its keyword, what it recognises, its prefix and its tables',
+       {timeout: TEST_MS}, async () => {
+    const {operators} = ready.keywords;
+    assert.ok(operators.length > 0);
+    for (const {keyword, recognised, prefix, tableOperands} of operators) {
+      const second = tableOperands === 2 ? 'T' : SECOND[keyword];
+      assert.notEqual(second, undefined, `no second argument known for ${keyword}`);
+      // Written out, and with only the letters it is recognised by.
+      for (const written of [keyword, recognised.padEnd(keyword.length, 'z')]) {
+        const [{tree}] = (await run(`${T}${written}(T,${second})`)).results;
+        assert.equal(tree.op, keyword, written);
+        assert.equal(tree.children.length, tableOperands, written);
+        assert.ok(tree.name.startsWith(prefix), `${written}: ${tree.name}`);
+        assert.equal(tree.message, null, `${written}: ${tree.message}`);
+      }
+    }
+  });
+
+  test('name every condition keyword the engine takes, with its kind and its number of arguments',
+       {timeout: TEST_MS}, async () => {
+    const {conditions} = ready.keywords;
+    assert.ok(conditions.length > 0);
+    for (const {keyword, kind, arguments: count} of conditions) {
+      assert.ok(kind === 'comparison' || kind === 'connective', `${keyword}: ${kind}`);
+      const argument = kind === 'comparison' ? 'a' : 'EQ(a,1)';
+      const condition = `${keyword}(${Array(count).fill(argument).join(',')})`;
+      const [{table, tree}] = (await run(`${T}select(T,${condition})`)).results;
+      assert.notEqual(table, null, `${condition}: ${tree.message}`);
+    }
+    const [{table}] = (await run(`${T}select(T,XOR(EQ(a,1),EQ(a,2)))`)).results;
+    assert.equal(table, null, 'a word the lists lack is no condition keyword');
+  });
 });
