@@ -79,9 +79,11 @@ async function runPage(work) {
     const page = await browser.newPage();
     await page.goto(pathToFileURL(path.join(playground, 'index.html')).href);
     await page.waitForFunction(() => document.body.dataset.state === 'ready', {timeout: 0});
-    // A script this big runs from the file, and the page says so.
+    // A small script goes into the editor, a big one runs from the file.
+    const example = await page.evaluate(() => window.relalg.editor.szoveg());
     await (await page.$('#file')).uploadFile(scriptFile);
-    await page.waitForFunction(() => !document.getElementById('file-note').hidden, {timeout: 0});
+    await page.waitForFunction((old) => !document.getElementById('file-note').hidden ||
+                                        window.relalg.editor.szoveg() !== old, {timeout: 0}, example);
     // The run starts no process: the worker lives in the page's renderer.
     const pids = processTree(browser.process().pid);
     const before = rss(pids);
