@@ -230,6 +230,9 @@ export function tippek(text, run, keywords) {
   inOrder.forEach((entry, k) => {
     if (entry.node.op === words.selection.keyword) hints.push(...conditionHints(entry, words));
     hints.push(...columnCountHints(entry));
+    // The uses after a rename are gathered for renames alone: for every
+    // node they would make the hints quadratic in the script's nodes.
+    if (entry.node.op !== 'rename') return;
     hints.push(...renameHints(entry, inOrder.filter((other, j) => j !== k && (
         other.line.number > entry.line.number || other.line === entry.line))));
   });
