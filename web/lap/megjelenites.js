@@ -14,7 +14,7 @@ const LINE_FEED = 10;
 
 export const number = (n) => n.toLocaleString('hu-HU');
 
-export function make(tag, className, text) {
+function make(tag, className, text) {
   const node = document.createElement(tag);
   if (className) node.className = className;
   if (text !== undefined) node.textContent = text;
