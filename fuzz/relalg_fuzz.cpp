@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
   std::ostringstream fakkal;
   futtat(
       szkript, fakkal,
-      [](std::string_view, const Sor_eredmenye& eredmeny, const Kifejezesfa* fa,
+      [](std::size_t, std::string_view, const Sor_eredmenye& eredmeny, const Kifejezesfa* fa,
          std::size_t gyoker) {
         if (fa == nullptr || !(fa->csomopontok().at(gyoker).nev == eredmeny.nev)) std::abort();
       },

@@ -82,13 +82,21 @@ class Fuggo_blokk {
   std::size_t legkevesebb_vesszo_ = std::numeric_limits<std::size_t>::max();
 };
 
+// An expression line and its number among the script's lines.
+struct Kifejezes_sor {
+  std::string szoveg;
+  std::size_t sorszam;
+};
+
 // The header of a block is the most recent line kept as an expression line;
 // it leaves the expression lines to become the header.
 void blokk_vege(Tablak& tablak, Fuggo_blokk& blokk, const std::shared_ptr<const void>& tulaj,
-                std::string_view szkript, std::vector<std::string>& kifejezesek) {
+                std::string_view szkript, std::vector<Kifejezes_sor>& kifejezesek,
+                const Fejlec_figyelo& fejlec_figyelo) {
   std::string fejlec;
   if (!kifejezesek.empty()) {
-    fejlec = std::move(kifejezesek.back());
+    fejlec = std::move(kifejezesek.back().szoveg);
+    if (fejlec_figyelo) fejlec_figyelo(kifejezesek.back().sorszam, fejlec);
     kifejezesek.pop_back();
   }
   blokk.vege(tablak, tulaj, szkript, fejlec);
@@ -96,8 +104,9 @@ void blokk_vege(Tablak& tablak, Fuggo_blokk& blokk, const std::shared_ptr<const 
 
 // Evaluates one expression line and writes its result; with `fa`, records
 // the line's reductions into it for the observer.
-void kifejezes(Tablak& tablak, std::string& sor, Kimenet& ki, const Eredmeny_figyelo& figyelo,
-               Kifejezesfa* fa) {
+void kifejezes(Tablak& tablak, Kifejezes_sor& kifejezes_sor, Kimenet& ki,
+               const Eredmeny_figyelo& figyelo, Kifejezesfa* fa) {
+  std::string& sor = kifejezes_sor.szoveg;
   Sorkornyezet kornyezet;
   kornyezet.fa = fa;
   // elemez consumes its line; with an observer it gets a copy instead.
@@ -107,7 +116,7 @@ void kifejezes(Tablak& tablak, std::string& sor, Kimenet& ki, const Eredmeny_fig
   if (figyelo) {
     ki.kiurit();  // the observer sees the stream where this result begins
     const std::size_t gyoker = fa != nullptr ? fa->gyoker(nev, tablak, kornyezet) : 0;
-    figyelo(sor, eredmeny, fa, gyoker);
+    figyelo(kifejezes_sor.sorszam, sor, eredmeny, fa, gyoker);
   }
   eredmeny_kiir(eredmeny, ki);
 }
@@ -115,7 +124,7 @@ void kifejezes(Tablak& tablak, std::string& sor, Kimenet& ki, const Eredmeny_fig
 }  // namespace
 
 std::size_t futtat(Szkript szkript, std::ostream& kimenet, const Eredmeny_figyelo& figyelo,
-                   bool fat_rajzol) {
+                   bool fat_rajzol, const Fejlec_figyelo& fejlec_figyelo) {
   const std::string_view szoveg = sorvegek_rendezese(szkript);
   Kimenet ki(kimenet);
   ki.ir(szoveg);
@@ -125,19 +134,20 @@ std::size_t futtat(Szkript szkript, std::ostream& kimenet, const Eredmeny_figyel
   // of them does.
   const std::shared_ptr<const void> tulaj = szkript.tulaj();
   Tablak tablak;
-  std::vector<std::string> kifejezesek;
+  std::vector<Kifejezes_sor> kifejezesek;
   Fuggo_blokk blokk;
   // The lines and the commas in them are found in one pass over the text;
   // the last line may lack its line feed.
-  std::size_t eleje = 0, vesszok = 0;
+  std::size_t eleje = 0, vesszok = 0, sorszam = 0;
   auto sor_vege = [&](std::size_t vege) {
     const std::string_view sor = szoveg.substr(eleje, vege - eleje);
+    ++sorszam;
     if (sor.empty()) {
-      if (!blokk.ures()) blokk_vege(tablak, blokk, tulaj, szoveg, kifejezesek);
+      if (!blokk.ures()) blokk_vege(tablak, blokk, tulaj, szoveg, kifejezesek, fejlec_figyelo);
     } else if (ertekszo(sor)) {
       blokk.sor(eleje, vege, vesszok);
     } else {
-      kifejezesek.emplace_back(sor);
+      kifejezesek.push_back({std::string(sor), sorszam});
     }
     eleje = vege + 1;
     vesszok = 0;
@@ -150,10 +160,10 @@ std::size_t futtat(Szkript szkript, std::ostream& kimenet, const Eredmeny_figyel
     return true;
   });
   sor_vege(szoveg.size());
-  if (!blokk.ures()) blokk_vege(tablak, blokk, tulaj, szoveg, kifejezesek);
+  if (!blokk.ures()) blokk_vege(tablak, blokk, tulaj, szoveg, kifejezesek, fejlec_figyelo);
 
   std::size_t memoria_nelkul = 0;
-  for (std::string& sor : kifejezesek) {
+  for (Kifejezes_sor& sor : kifejezesek) {
     const std::size_t jel = tablak.Jelzo();
     try {
       std::optional<Kifejezesfa> fa;

@@ -45,11 +45,17 @@ class Szkript {
 
 class Kifejezesfa;
 
-// Told about every expression line just before its result is written: the
+// Told about every expression line just before its result is written: its
+// number among the script's lines (from 1, counting every line feed), the
 // line and its result, and when the run records them, the tree of the
 // line's reductions and its root node (else null and 0).
-using Eredmeny_figyelo = std::function<void(std::string_view sor, const Sor_eredmenye& eredmeny,
-                                            const Kifejezesfa* fa, std::size_t gyoker)>;
+using Eredmeny_figyelo =
+    std::function<void(std::size_t sorszam, std::string_view sor, const Sor_eredmenye& eredmeny,
+                       const Kifejezesfa* fa, std::size_t gyoker)>;
+
+// Told about the header of every block as the block's table is built: its
+// number among the script's lines and its text.
+using Fejlec_figyelo = std::function<void(std::size_t sorszam, std::string_view fejlec)>;
 
 // Runs a whole script held in memory, writing the output file's text to `ki`,
 // and gives the number of expression lines that ran out of memory. Such a
@@ -58,10 +64,11 @@ using Eredmeny_figyelo = std::function<void(std::string_view sor, const Sor_ered
 // tables are built throws std::bad_alloc.
 // With `fat_rajzol`, every line's reductions are recorded for the observer.
 std::size_t futtat(Szkript szkript, std::ostream& ki, const Eredmeny_figyelo& figyelo = {},
-                   bool fat_rajzol = false);
+                   bool fat_rajzol = false, const Fejlec_figyelo& fejlec_figyelo = {});
 inline std::size_t futtat(std::string_view szkript, std::ostream& ki,
-                          const Eredmeny_figyelo& figyelo = {}, bool fat_rajzol = false) {
-  return futtat(Szkript(szkript), ki, figyelo, fat_rajzol);
+                          const Eredmeny_figyelo& figyelo = {}, bool fat_rajzol = false,
+                          const Fejlec_figyelo& fejlec_figyelo = {}) {
+  return futtat(Szkript(szkript), ki, figyelo, fat_rajzol, fejlec_figyelo);
 }
 
 // Evaluates one expression line against the catalogue and returns the name

@@ -152,9 +152,8 @@ TEST(Kifejezesfa, EveryReductionWithItsOperandsAsTheyHappened) {
     std::string kapott;
     futtat(
         tablak + sor + "\n", ki,
-        [&](std::string_view, const Sor_eredmenye&, const Kifejezesfa* fa, std::size_t gyoker) {
-          kapott = fa_szovege(*fa, gyoker);
-        },
+        [&](std::size_t, std::string_view, const Sor_eredmenye&, const Kifejezesfa* fa,
+            std::size_t gyoker) { kapott = fa_szovege(*fa, gyoker); },
         true);
     EXPECT_EQ(kapott, vart) << sor;
   }

@@ -78,10 +78,12 @@ async function runPage(work) {
     await session.send('Browser.setDownloadBehavior', {behavior: 'allowAndName', downloadPath: work, eventsEnabled: true});
     const page = await browser.newPage();
     await page.goto(pathToFileURL(path.join(playground, 'index.html')).href);
+    await page.waitForFunction(() => document.body.dataset.state === 'ready', {timeout: 0});
     // A small script goes into the editor, a big one runs from the file.
-    const example = await page.$eval('#script', (box) => box.value);
+    const example = await page.evaluate(() => window.relalg.editor.szoveg());
     await (await page.$('#file')).uploadFile(scriptFile);
-    await page.waitForFunction((old) => document.getElementById('script').value !== old, {timeout: 0}, example);
+    await page.waitForFunction((old) => !document.getElementById('file-note').hidden ||
+                                        window.relalg.editor.szoveg() !== old, {timeout: 0}, example);
     // The run starts no process: the worker lives in the page's renderer.
     const pids = processTree(browser.process().pid);
     const before = rss(pids);

@@ -1,15 +1,18 @@
 // relalg_web.cpp — the engine's entry in the WebAssembly module of the
-// playground: the script's bytes in, the output file's bytes out, and an
-// index that tells for every expression line where its result stands in the
-// output and whether it is a table or a message.
+// playground: the script's bytes in, the output file's bytes out, and
+// records (drot.h) that tell for every expression line its number in the
+// script, where its result stands in the output and whether it is a table
+// or a message, and for every block its header's number and table name.
 //
 // The worker writes the script into the buffer that relalg_bemenet returns,
-// calls relalg_futtat, copies what the returned Futas_eredmenye points at, and calls
+// calls relalg_futtat, copies the buffers that the returned words point at
+// (a start and a length for each buffer of drot.h, in order), and calls
 // relalg_felszabadit. Asked for, a run also records every line's reductions
 // as a tree, with the first rows of every table in it.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
@@ -19,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "drot.h"
+#include "epito.h"
 #include "kifejezesfa.h"
 #include "kombinaciok.h"
 #include "megjelenites.h"
@@ -48,53 +53,10 @@ class Hozzafuzo : public std::streambuf {
   std::string& cel_;
 };
 
-// What a run leaves for the worker to read: three byte ranges in the
-// module's memory.
-//
-// The index holds, for every expression line in script order, 32-bit words:
-//   the line's start and length in `sorok`, its result's start in the
-//   output, then 0 for a one-line message, or 1 for a table followed by its
-//   row count, the length of its name and the number of its attributes and
-//   the length of each attribute name. A table's rendering starts with its
-//   name and then its attribute names joined by ",". A result ends where the
-//   next one starts, the last one at the end of the output.
-//
-// The trees, when asked for, are words too, per expression line: the
-// number of its nodes (root first, every node before its children), then
-// per node: its operator (0 for a table the line names, else 1 + its place
-// in the operator table), its name (a text), its rows as two words (low,
-// high; both 0xFFFFFFFF when no table bears the name), its message (a
-// text), how it ran (a text), its children's numbers (a count, then the
-// numbers), and its first rows: the number of its attributes, their texts,
-// the number of rows kept, and a text of those rows, each ended by "\n"
-// (0xFFFFFFFF attributes when none are kept). A text is its start and
-// length in `szovegek`; a missing one has length 0xFFFFFFFF.
-struct Futas_eredmenye {
-  const char* kimenet;
-  std::size_t kimenet_hossz;
-  const char* sorok;
-  std::size_t sorok_hossz;
-  const std::uint32_t* jegyzek;
-  std::size_t jegyzek_hossz;  // in words
-  const std::uint32_t* fak;
-  std::size_t fak_hossz;  // in words
-  const char* szovegek;
-  std::size_t szovegek_hossz;
-};
-// The worker reads it as ten 32-bit words.
-static_assert(sizeof(Futas_eredmenye) == 10 * sizeof(std::uint32_t));
-
 std::string bemenet;
-std::string kimenet;
-std::string sorok;  // the expression lines, one after the other
-std::vector<std::uint32_t> jegyzek;
-std::vector<std::uint32_t> fak;
-std::string szovegek;
-Futas_eredmenye futas;
-
-void szam(std::size_t n) {
-  jegyzek.push_back(static_cast<std::uint32_t>(n));
-}
+drot::Valasz valasz;
+// Per buffer of the reply, in drot.h's order: its start and its length.
+std::array<std::uint32_t, 2 * drot::pufferek_szama> futas;
 
 // Writes the trees. A tree shows at most `max_csomopont` nodes (the rest of
 // a deep line is cut off below them), names up to `max_nev` bytes, and the
@@ -102,18 +64,20 @@ void szam(std::size_t n) {
 // within `max_bajt`.
 class Fa_iro {
  public:
-  void ir(const Kifejezesfa& fa, std::size_t gyoker) {
+  // Writes the nodes of the tree below `gyoker`, root first, and gives the
+  // place of the first.
+  std::size_t ir(const Kifejezesfa& fa, std::size_t gyoker) {
+    const std::size_t eleje = drot::Rekord<drot::csomopont>::kovetkezo(valasz);
     const std::vector<std::size_t> sorrend = bejaras(fa, gyoker);
-    std::vector<std::uint32_t> uj_szam(fa.csomopontok().size(), nincs);
+    std::vector<std::uint32_t> uj_szam(fa.csomopontok().size(), drot::nincs);
     for (std::size_t i = 0; i < sorrend.size(); ++i)
       uj_szam[sorrend[i]] = static_cast<std::uint32_t>(i);
-    fak.push_back(static_cast<std::uint32_t>(sorrend.size()));
     for (std::size_t cs : sorrend)
       csomopont(fa.csomopontok()[cs], uj_szam);
+    return eleje;
   }
 
  private:
-  static constexpr std::uint32_t nincs = 0xFFFFFFFF;
   static constexpr std::size_t max_csomopont = 2000, max_nev = 4096, max_sor = 1000;
   static constexpr std::size_t max_bajt = std::size_t{32} << 20;
 
@@ -137,86 +101,81 @@ class Fa_iro {
     return eleje;
   }
 
-  static void szoveg(std::string_view s) {
-    fak.push_back(static_cast<std::uint32_t>(szovegek.size()));
-    fak.push_back(static_cast<std::uint32_t>(s.size()));
-    szovegek += s;
-  }
-  static void nincs_szoveg() {
-    fak.push_back(0);
-    fak.push_back(nincs);
-  }
-
   void csomopont(const Fa_csomopont& cs, const std::vector<std::uint32_t>& uj_szam) {
-    fak.push_back(cs.muvelet == nullptr
-                      ? 0
-                      : static_cast<std::uint32_t>(cs.muvelet - muveletek().data()) + 1);
-    szoveg(nev_eleje(cs.nev));
-    const std::uint64_t sorszam = cs.tabla != nullptr ? cs.sorok : ~std::uint64_t{0};
-    fak.push_back(static_cast<std::uint32_t>(sorszam));
-    fak.push_back(static_cast<std::uint32_t>(sorszam >> 32));
-    if (cs.uzenet) {
-      szoveg(cs.uzenet->szoveg());
-    } else {
-      nincs_szoveg();
-    }
-    if (cs.terv.empty()) {
-      nincs_szoveg();
-    } else {
-      szoveg(cs.terv);
-    }
+    drot::Rekord<drot::csomopont> rekord(valasz);
+    if (cs.muvelet != nullptr) rekord.text<"operator">(cs.muvelet->kulcsszo);
+    rekord.text<"name">(nev_eleje(cs.nev));
+    if (cs.tabla != nullptr) rekord.count<"rows">(cs.sorok);
+    if (cs.uzenet) rekord.text<"message">(cs.uzenet->szoveg());
+    if (!cs.terv.empty()) rekord.text<"plan">(cs.terv);
     std::vector<std::uint32_t> gyerekek;
     for (std::size_t gyerek : cs.gyerekek)
-      if (uj_szam[gyerek] != nincs) gyerekek.push_back(uj_szam[gyerek]);
-    fak.push_back(static_cast<std::uint32_t>(gyerekek.size()));
-    fak.insert(fak.end(), gyerekek.begin(), gyerekek.end());
-    elso_sorok(cs.tabla);
+      if (uj_szam[gyerek] != drot::nincs) gyerekek.push_back(uj_szam[gyerek]);
+    rekord.numbers<"children">(gyerekek);
+    if (cs.tabla != nullptr && bajtok_ <= max_bajt) elso_sorok(*cs.tabla, rekord);
   }
 
-  void elso_sorok(const Tabla_rek* tabla) {
-    if (tabla == nullptr || bajtok_ > max_bajt) {
-      fak.push_back(nincs);
-      return;
-    }
-    fak.push_back(static_cast<std::uint32_t>(tabla->fejlec->size()));
-    for (const std::string& attributum : *tabla->fejlec)
-      szoveg(attributum);
-    const std::size_t eleje = szovegek.size();
+  void elso_sorok(const Tabla_rek& tabla, drot::Rekord<drot::csomopont>& rekord) {
+    rekord.texts<"attributes">(*tabla.fejlec);
+    const std::size_t eleje = valasz.szovegek.size();
     std::size_t db = 0;
-    sorszovegenkent(*tabla, [&](std::string_view sor) {
-      (szovegek += sor) += '\n';
+    sorszovegenkent(tabla, [&](std::string_view sor) {
+      (valasz.szovegek += sor) += '\n';
       return ++db < max_sor;
     });
-    fak.push_back(static_cast<std::uint32_t>(std::min(db, tabla->sorok_szama())));
-    szoveg_helye(eleje);
-    bajtok_ += szovegek.size() - eleje;
-  }
-  static void szoveg_helye(std::size_t eleje) {
-    fak.push_back(static_cast<std::uint32_t>(eleje));
-    fak.push_back(static_cast<std::uint32_t>(szovegek.size() - eleje));
+    rekord.number<"shownRows">(std::min(db, tabla.sorok_szama()));
+    rekord.text_from<"firstRows">(eleje);
+    bajtok_ += valasz.szovegek.size() - eleje;
   }
 
   std::size_t bajtok_ = 0;
 };
 
-void feljegyez(std::string_view sor, const Sor_eredmenye& eredmeny, const Kifejezesfa* fa,
-               std::size_t gyoker, Fa_iro& fa_iro) {
-  if (fa != nullptr) fa_iro.ir(*fa, gyoker);
-  szam(sorok.size());
-  szam(sor.size());
-  sorok += sor;
-  szam(kimenet.size());
+void feljegyez(std::size_t sorszam, std::string_view sor, const Sor_eredmenye& eredmeny,
+               const Kifejezesfa* fa, std::size_t gyoker, Fa_iro& fa_iro) {
+  // The tree first: its nodes' texts go into the store before the line's.
+  std::size_t csomopontok = 0;
+  if (fa != nullptr) csomopontok = fa_iro.ir(*fa, gyoker);
+  drot::Rekord<drot::kifejezes> rekord(valasz);
+  if (fa != nullptr)
+    rekord.records<"nodes">(csomopontok,
+                            drot::Rekord<drot::csomopont>::kovetkezo(valasz) - csomopontok);
+  rekord.text<"line">(sor);
+  rekord.number<"lineNumber">(sorszam);
+  rekord.number<"outputStart">(valasz.kimenet.size());
   const Tabla_rek* tabla = eredmeny.tabla;
-  if (tabla == nullptr) {
-    szam(0);
-    return;
-  }
-  szam(1);
-  szam(tabla->sorok_szama());
-  szam(eredmeny.nev.size());
-  szam(tabla->fejlec->size());
+  if (tabla == nullptr) return;
+  rekord.count<"rows">(tabla->sorok_szama());
+  rekord.number<"nameLength">(eredmeny.nev.size());
+  std::vector<std::size_t> hosszak;
   for (const std::string& attributum : *tabla->fejlec)
-    szam(attributum.size());
+    hosszak.push_back(attributum.size());
+  rekord.numbers<"attributeLengths">(hosszak);
+}
+
+void fejlec(std::size_t sorszam, std::string_view szoveg) {
+  drot::Rekord<drot::fejlec> rekord(valasz);
+  rekord.number<"lineNumber">(sorszam);
+  rekord.text<"name">(fejlec_bontas(szoveg).nev.szoveg());
+}
+
+template <class T>
+std::uint32_t cim(const T* mutato) {
+  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(mutato));
+}
+
+// The start and length of every buffer, in drot.h's order.
+void pufferek() {
+  std::size_t i = 0;
+  auto puffer = [&](const auto* eleje, std::size_t hossz) {
+    futas[i++] = cim(eleje);
+    futas[i++] = static_cast<std::uint32_t>(hossz);
+  };
+  puffer(valasz.kimenet.data(), valasz.kimenet.size());
+  puffer(valasz.szovegek.data(), valasz.szovegek.size());
+  puffer(valasz.listak.data(), valasz.listak.size());
+  for (const std::vector<std::uint32_t>& rekordok : valasz.rekordok)
+    puffer(rekordok.data(), rekordok.size());
 }
 
 template <class T>
@@ -235,30 +194,32 @@ EMSCRIPTEN_KEEPALIVE char* relalg_bemenet(std::size_t meret) {
 }
 
 // Runs the script in the input buffer, exactly as the command-line program
-// runs a script file, and gives the output and its index; with `fakkal`,
-// the trees of the lines' reductions too.
-EMSCRIPTEN_KEEPALIVE const Futas_eredmenye* relalg_futtat(int fakkal) {
-  kimenet.reserve(bemenet.size() + 1);  // at least the echo
-  Hozzafuzo puffer(kimenet);
+// runs a script file, and gives the reply's buffers; with `fakkal`, the
+// trees of the lines' reductions too.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* relalg_futtat(int fakkal) {
+  valasz.kimenet.reserve(bemenet.size() + 1);  // at least the echo
+  Hozzafuzo puffer(valasz.kimenet);
   std::ostream ki(&puffer);
   Fa_iro fa_iro;
   futtat(
       std::move(bemenet), ki,
-      [&](std::string_view sor, const Sor_eredmenye& eredmeny, const Kifejezesfa* fa,
-          std::size_t gyoker) { feljegyez(sor, eredmeny, fa, gyoker, fa_iro); },
-      fakkal != 0);
+      [&](std::size_t sorszam, std::string_view sor, const Sor_eredmenye& eredmeny,
+          const Kifejezesfa* fa,
+          std::size_t gyoker) { feljegyez(sorszam, sor, eredmeny, fa, gyoker, fa_iro); },
+      fakkal != 0, fejlec);
   elenged(bemenet);
-  futas = {kimenet.data(), kimenet.size(), sorok.data(), sorok.size(),    jegyzek.data(),
-           jegyzek.size(), fak.data(),     fak.size(),   szovegek.data(), szovegek.size()};
-  return &futas;
+  pufferek();
+  return futas.data();
 }
 
-// Gives back the memory of the last run's output, index and trees.
+// Gives back the memory of the last run's reply.
 EMSCRIPTEN_KEEPALIVE void relalg_felszabadit() {
-  elenged(kimenet);
-  elenged(sorok);
-  elenged(jegyzek);
-  elenged(fak);
-  elenged(szovegek);
+  valasz = drot::Valasz();
+}
+
+// The wire format's description (drot.h), as a NUL-terminated JSON text.
+EMSCRIPTEN_KEEPALIVE const char* relalg_drot() {
+  static const std::string leiras = drot::leiras();
+  return leiras.c_str();
 }
 }

@@ -3,49 +3,81 @@
 // relalgMunkas in relalg_motor.js; the page starts its worker from the text
 // of that function.
 //
-// Each message {id, script, trees}, script being the script file's bytes as
-// a Uint8Array, is answered by {id, output, lines, index, trees, texts, ms,
-// memory}: the output file's bytes, the expression lines' bytes, the index
-// words and, when `trees` was asked for, the tree words and their texts'
-// bytes that relalg_web.cpp describes (else empty), the engine's time in
-// milliseconds and the size of the module's memory. When the engine fails (it runs out of memory) the
+// Once the engine is loaded it says {ready: {keywords, wire}}: the keyword
+// lists and the wire format's description (drot.h), both as the engine
+// gives them. Each message {id, script, trees}, script being the script
+// file's bytes as a Uint8Array, is then answered by {id, buffers, ms,
+// memory}: the reply's buffers by the description's names (a Uint8Array
+// for bytes, a Uint32Array for words), with the trees when `trees` was
+// asked for, the engine's time in milliseconds and the size of the
+// module's memory. When the engine fails (it runs out of memory) the
 // answer is {id, error} and the module is spent.
 const modulIgeret = RelalgModul();
 
-function masol(modul, mutato, hossz) {
-  return modul.HEAPU8.slice(mutato, mutato + hossz);
+// The NUL-terminated UTF-8 text at `mutato` in the module's memory.
+function szovegAt(modul, mutato) {
+  const vege = modul.HEAPU8.indexOf(0, mutato);
+  return new TextDecoder().decode(modul.HEAPU8.subarray(mutato, vege));
 }
 
-function futtat(modul, script, fakkal) {
+// ---- STUB: the keyword lists, until the engine exports relalg_kulcsszavak.
+// At that merge this function's body becomes
+//   return JSON.parse(szovegAt(modul, modul._relalg_kulcsszavak()));
+// and nothing else in the page changes.
+function kulcsszavak(modul) {
+  const operator = (keyword, prefix, tableOperands) =>
+    ({keyword, recognised: keyword.slice(0, 4), prefix, tableOperands});
+  const condition = (keyword, kind, args) => ({keyword, kind, arguments: args});
+  return {
+    operators: [operator('union', 'unio', 2), operator('minus', 'kivon', 2), operator('product', 'szoroz', 2),
+                operator('project', 'vetit', 1), operator('select', 'kivalasztas', 1), operator('rename', '', 1)],
+    conditions: [condition('AND', 'connective', 2), condition('NOT', 'connective', 1),
+                 condition('NEQ', 'comparison', 2), condition('LTE', 'comparison', 2),
+                 condition('GTE', 'comparison', 2), condition('EQ', 'comparison', 2),
+                 condition('LT', 'comparison', 2), condition('GT', 'comparison', 2),
+                 condition('OR', 'connective', 2)],
+  };
+}
+// ---- end of the stub.
+
+// Copies every buffer of the last run out of the module's memory.
+function pufferek(modul, drot, leiro) {
+  // The run may have grown the memory, which replaces the heap views.
+  const szavak = modul.HEAPU32;
+  const pufferek = {};
+  drot.buffers.forEach(({name, unit}, k) => {
+    const eleje = szavak[leiro + 2 * k];
+    const hossz = szavak[leiro + 2 * k + 1];
+    pufferek[name] = unit === 'word' ? szavak.slice(eleje >>> 2, (eleje >>> 2) + hossz) :
+                                       modul.HEAPU8.slice(eleje, eleje + hossz);
+  });
+  return pufferek;
+}
+
+function futtat(modul, drot, script, fakkal) {
   // Room first: making it may grow the memory, which replaces HEAPU8.
   const hova = modul._relalg_bemenet(script.length);
   modul.HEAPU8.set(script, hova);
   const kezdet = performance.now();
   const leiro = modul._relalg_futtat(fakkal ? 1 : 0) >>> 2;
   const ms = performance.now() - kezdet;
-  // The run may have grown the memory too.
-  const szavak = modul.HEAPU32;
-  const jegyzek = szavak[leiro + 4] >>> 2;
-  const fak = szavak[leiro + 6] >>> 2;
-  const valasz = {
-    output: masol(modul, szavak[leiro], szavak[leiro + 1]),
-    lines: masol(modul, szavak[leiro + 2], szavak[leiro + 3]),
-    index: szavak.slice(jegyzek, jegyzek + szavak[leiro + 5]),
-    trees: szavak.slice(fak, fak + szavak[leiro + 7]),
-    texts: masol(modul, szavak[leiro + 8], szavak[leiro + 9]),
-    ms,
-    memory: modul.HEAPU8.length,
-  };
+  const valasz = {buffers: pufferek(modul, drot, leiro), ms, memory: modul.HEAPU8.length};
   modul._relalg_felszabadit();
   return valasz;
 }
 
+const keszIgeret = modulIgeret.then((modul) => {
+  const kesz = {keywords: kulcsszavak(modul), wire: JSON.parse(szovegAt(modul, modul._relalg_drot()))};
+  self.postMessage({ready: kesz});
+  return {modul, drot: kesz.wire};
+});
+
 self.onmessage = async (uzenet) => {
   const {id, script, trees} = uzenet.data;
   try {
-    const valasz = futtat(await modulIgeret, script, trees);
-    self.postMessage({id, ...valasz}, [valasz.output.buffer, valasz.lines.buffer, valasz.index.buffer,
-                                       valasz.trees.buffer, valasz.texts.buffer]);
+    const {modul, drot} = await keszIgeret;
+    const valasz = futtat(modul, drot, script, trees);
+    self.postMessage({id, ...valasz}, Object.values(valasz.buffers).map((puffer) => puffer.buffer));
   } catch (hiba) {
     self.postMessage({id, error: String(hiba)});
   }

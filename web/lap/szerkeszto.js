@@ -1,28 +1,37 @@
 // szerkeszto.js — the playground's script editor: CodeMirror 6 with line
 // numbers, undo, bracket matching, highlighting of the relalg language and
-// markers on lines. esbuild bundles it into one classic script,
-// szerkeszto.bundle.js, which defines
+// markers on lines. An ES module, which esbuild also bundles alone into the
+// classic script szerkeszto.bundle.js, defining window.relalgSzerkeszto with
+// the same export:
 //
-//   window.relalgSzerkeszto.letrehoz(elem, beallitasok) → editor
+//   letrehoz(elem, beallitasok) → editor
 //
-// and puts a new editor into `elem`. beallitasok (all optional):
+// puts a new editor into `elem`. beallitasok (all optional):
 //   szoveg     the text to start with (no undo step);
 //   futtat()   called on Ctrl+Enter or Cmd+Enter in the editor;
 //   valtozott() called after every change of the text, beallit's included;
 //   cimke      the editor's accessible name (aria-label).
-// The editor: szoveg(), beallit(szoveg) (which drops the markers),
-// csakOlvashato(bool), fokusz(), and jelolesek([{sor, uzenet, fajta}]),
+// The editor: szoveg(), beallit(szoveg) (which drops the markers and the
+// engine's reading of the lines), csakOlvashato(bool), fokusz(),
+// kulcsszavak(listak), which gives it the engine's keyword lists
+// ({operators: [{keyword}...], conditions: [{keyword}...]}), sorfajtak({
+// fejlecek, kifejezesek}), which gives it the engine's reading of its text
+// (the numbers of the header lines and of the expression lines; every other
+// line is a data row or empty), and jelolesek([{sor, uzenet, fajta}]),
 // which replaces the markers: `sor` a line number from 1 (a line the text
-// lacks gets none), `fajta` 'hiba' or 'tipp' (anything else is a TypeError).
-// A marker underlines its line, shows `uzenet` on hover, and stands in the
-// gutter as <div class="relalg-jeloles relalg-jeloles-FAJTA" data-sor=N
-// title=UZENET>, one per line (an error outranks a hint; the messages are
-// joined by line feeds); it moves with its line as the text is edited.
+// lacks gets none), `fajta` 'hiba' or 'tipp' (anything else is a
+// TypeError). A marker underlines its line, shows `uzenet` on hover, and
+// stands in the gutter as <div class="relalg-jeloles relalg-jeloles-FAJTA"
+// data-sor=N title=UZENET>, one per line (an error outranks a hint; the
+// messages are joined by line feeds); it moves with its line as the text is
+// edited.
 //
 // The editor keeps its text exactly as given: only a line feed ends a line
 // (a carriage return stays in its line), and Enter inserts a bare line feed,
 // neither indenting the new line nor trimming the old one.
-import {EditorState, Compartment, Prec, RangeSetBuilder} from '@codemirror/state';
+import {
+  EditorState, Compartment, Prec, RangeSet, RangeSetBuilder, RangeValue, StateEffect, StateField,
+} from '@codemirror/state';
 import {
   EditorView, Decoration, ViewPlugin, GutterMarker, gutter, keymap, lineNumbers,
   highlightActiveLine, highlightActiveLineGutter, highlightSpecialChars,
@@ -30,11 +39,13 @@ import {
 import {bracketMatching} from '@codemirror/language';
 import {defaultKeymap, history, historyKeymap, insertNewline} from '@codemirror/commands';
 import {forEachDiagnostic, setDiagnostics, setDiagnosticsEffect} from '@codemirror/lint';
+// The engine's keyword lists as its worker gave them when the playground
+// was built (see kulcsszavak.js): the editor highlights by them until it is
+// given the lists of the engine it works with.
+import epitesKulcsszavai from 'relalg-kulcsszavak';
 
 // ---- Highlighting -------------------------------------------------------
 
-const OPERATORS = new Set(['union', 'minus', 'product', 'project', 'select', 'rename']);
-const CONDITIONS = new Set(['EQ', 'NEQ', 'LT', 'LTE', 'GT', 'GTE', 'AND', 'OR', 'NOT']);
 const PUNCTUATION = '(),';
 
 const mark = (className) => Decoration.mark({class: className});
@@ -48,8 +59,82 @@ const MARKS = {
   punctuation: mark('relalg-irasjel'),
 };
 
-// A data row begins with a digit or an apostrophe, as the program reads it.
-const isDataRow = (text) => /^[0-9']/.test(text);
+// The words that the highlighter takes for operators and condition keywords.
+function keywordSets({operators, conditions}) {
+  return {
+    operators: new Set(operators.map(({keyword}) => keyword)),
+    conditions: new Set(conditions.map(({keyword}) => keyword)),
+  };
+}
+
+const setKeywords = StateEffect.define();
+const keywords = StateField.define({
+  create: () => keywordSets(epitesKulcsszavai),
+  update: (sets, tr) => tr.effects.reduce((last, e) => (e.is(setKeywords) ? e.value : last), sets),
+});
+
+// The engine's reading of the lines, as a marker at the start of every line
+// it read: 'header', 'expression' or 'row' (a data row, or a line the
+// engine found empty). An edit drops the markers of the lines it touches
+// and of the line above each (a header is known by the rows below it);
+// those lines are shown by how they look until the engine reads them again.
+class LineKind extends RangeValue {
+  constructor(kind) {
+    super();
+    this.kind = kind;
+  }
+  eq(other) {
+    return other.kind === this.kind;
+  }
+}
+const LINE_KINDS = {header: new LineKind('header'), expression: new LineKind('expression'), row: new LineKind('row')};
+
+const setLineKinds = StateEffect.define();
+const lineKinds = StateField.define({
+  create: () => RangeSet.empty,
+  update(kinds, tr) {
+    const set = tr.effects.find((e) => e.is(setLineKinds));
+    if (set) return set.value;
+    if (!tr.docChanged) return kinds;
+    const touched = [];
+    tr.changes.iterChangedRanges((_fromA, _toA, fromB, toB) => {
+      const above = Math.max(tr.newDoc.lineAt(fromB).number - 1, 1);
+      touched.push([tr.newDoc.line(above).from, tr.newDoc.lineAt(toB).to]);
+    });
+    return kinds.map(tr.changes).update({filter: (from) => !touched.some(([a, b]) => from >= a && from <= b)});
+  },
+});
+
+// The markers of `doc` for the engine's reading: the numbers of its header
+// and expression lines.
+function lineKindsOf(doc, {fejlecek, kifejezesek}) {
+  const headers = new Set(fejlecek);
+  const expressions = new Set(kifejezesek);
+  const builder = new RangeSetBuilder();
+  for (let n = 1; n <= doc.lines; n++) {
+    const kind = headers.has(n) ? 'header' : expressions.has(n) ? 'expression' : 'row';
+    builder.add(doc.line(n).from, doc.line(n).from, LINE_KINDS[kind]);
+  }
+  return builder.finish();
+}
+
+function engineKindAt(state, position) {
+  let kind = null;
+  state.field(lineKinds).between(position, position, (from, _to, value) => {
+    if (from !== position) return undefined;
+    kind = value.kind;
+    return false;
+  });
+  return kind;
+}
+
+// How a line the engine has not read looks: a data row begins with a digit
+// or an apostrophe, and a line just above one is a header.
+const looksLikeRow = (text) => /^[0-9']/.test(text);
+function lookedKind(text, nextText) {
+  if (looksLikeRow(text)) return 'row';
+  return nextText !== null && looksLikeRow(nextText) ? 'header' : 'expression';
+}
 
 // Where a word that begins at `start` ends: at a blank, a punctuation mark or
 // an apostrophe.
@@ -65,10 +150,12 @@ function quotedEnd(text, start) {
   return close < 0 ? text.length : close + 1;
 }
 
-function expressionWord(word) {
-  if (OPERATORS.has(word)) return 'operator';
-  if (CONDITIONS.has(word)) return 'condition';
-  return /^[0-9]/.test(word) ? 'literal' : 'name';
+function expressionWords({operators, conditions}) {
+  return (word) => {
+    if (operators.has(word)) return 'operator';
+    if (conditions.has(word)) return 'condition';
+    return /^[0-9]/.test(word) ? 'literal' : 'name';
+  };
 }
 
 // A header's words: the table's name before the first parenthesis, its
@@ -120,11 +207,14 @@ function dataRowTokens(text) {
   return tokens;
 }
 
-// The tokens of one line; a line just above a data row is a table header.
-function tokensOf(text, nextText) {
-  if (isDataRow(text)) return dataRowTokens(text);
-  if (nextText !== null && isDataRow(nextText)) return lineTokens(text, headerWords());
-  return lineTokens(text, expressionWord);
+// The tokens of line `n`, by the engine's reading or else by its look.
+function tokensOf(state, n) {
+  const {doc} = state;
+  const line = doc.line(n);
+  const kind = engineKindAt(state, line.from) ?? lookedKind(line.text, n < doc.lines ? doc.line(n + 1).text : null);
+  if (kind === 'row') return dataRowTokens(line.text);
+  if (kind === 'header') return lineTokens(line.text, headerWords());
+  return lineTokens(line.text, expressionWords(state.field(keywords)));
 }
 
 // Marks the tokens of the lines on screen.
@@ -134,10 +224,9 @@ function highlightVisible(view) {
   let lastLine = 0;
   for (const {from, to} of view.visibleRanges) {
     for (let n = Math.max(doc.lineAt(from).number, lastLine + 1); n <= doc.lineAt(to).number; n++) {
-      const line = doc.line(n);
-      const nextText = n < doc.lines ? doc.line(n + 1).text : null;
-      for (const [start, end, kind] of tokensOf(line.text, nextText)) {
-        builder.add(line.from + start, line.from + end, MARKS[kind]);
+      const lineStart = doc.line(n).from;
+      for (const [start, end, kind] of tokensOf(view.state, n)) {
+        builder.add(lineStart + start, lineStart + end, MARKS[kind]);
       }
       lastLine = n;
     }
@@ -150,7 +239,10 @@ const highlighter = ViewPlugin.fromClass(class {
     this.decorations = highlightVisible(view);
   }
   update(update) {
-    if (update.docChanged || update.viewportChanged) this.decorations = highlightVisible(update.view);
+    const changed = (field) => update.startState.field(field) !== update.state.field(field);
+    if (update.docChanged || update.viewportChanged || changed(keywords) || changed(lineKinds)) {
+      this.decorations = highlightVisible(update.view);
+    }
   }
 }, {decorations: (plugin) => plugin.decorations});
 
@@ -245,6 +337,8 @@ function extensionsFor(beallitasok, readOnly) {
     history(),
     highlightActiveLine(),
     bracketMatching(),
+    keywords,
+    lineKinds,
     highlighter,
     Prec.high(keymap.of([{key: 'Enter', run: plainNewline, shift: plainNewline}])),
     keymap.of([...defaultKeymap, ...historyKeymap]),
@@ -261,7 +355,7 @@ function extensionsFor(beallitasok, readOnly) {
   return extensions;
 }
 
-function letrehoz(elem, beallitasok = {}) {
+export function letrehoz(elem, beallitasok = {}) {
   const readOnly = new Compartment();
   const view = new EditorView({
     parent: elem,
@@ -288,6 +382,12 @@ function letrehoz(elem, beallitasok = {}) {
         ]),
       });
     },
+    kulcsszavak(listak) {
+      view.dispatch({effects: setKeywords.of(keywordSets(listak))});
+    },
+    sorfajtak(olvasat) {
+      view.dispatch({effects: setLineKinds.of(lineKindsOf(view.state.doc, olvasat))});
+    },
     jelolesek(lista) {
       const {doc} = view.state;
       const diagnostics = lista.map((jeloles) => diagnosticOf(doc, jeloles)).filter((d) => d !== null);
@@ -296,5 +396,3 @@ function letrehoz(elem, beallitasok = {}) {
     fokusz: () => view.focus(),
   };
 }
-
-window.relalgSzerkeszto = {letrehoz};

@@ -1,0 +1,47 @@
+// api.js — the page's interface for scripts and tests, on window:
+//
+// relalg.run(text) runs a script as the Run button does (text: a string,
+// or the script file's bytes as a Uint8Array) and gives a promise of the
+// output file's bytes as a Uint8Array; the editor is left as it is.
+// relalg.tree(text) gives a promise of every expression line's tree of
+// reductions, in script order: {line, root}, a node being {op, name, rows,
+// message, plan, children}. relalg.hints(text) gives a promise of the hints
+// for the script (tippek.js): {line, column, kind, text}. relalg.editor is
+// the editor (szerkeszto.js).
+//
+// relalgMegosztas is the link packing (megosztas.js), as its own classic
+// build defines it.
+import * as cp1250 from './cp1250.js';
+import * as megosztas from './megosztas.js';
+import {tippek} from './tippek.js';
+
+// A node without the rows the page keeps.
+function publicNode(node) {
+  const {op, name, rows, message, plan} = node;
+  return {op, name, rows, message, plan, children: node.children.map(publicNode)};
+}
+
+const bytesOf = (text) => (typeof text === 'string' ? cp1250.encode(text).bytes : new Uint8Array(text));
+
+// `runAndShow(bytes, replaced, trees)` runs a script as the Run button does
+// and gives the run (motor.js).
+export function publish(engine, runAndShow, editor) {
+  window.relalg = {
+    async run(text) {
+      const {bytes, replaced} = typeof text === 'string' ? cp1250.encode(text) : {bytes: bytesOf(text), replaced: 0};
+      return (await runAndShow(bytes, replaced, false)).output;
+    },
+    async tree(text) {
+      const run = await engine.run(bytesOf(text), true);
+      document.body.dataset.engineMs = run.ms.toFixed(1);
+      return run.results.map(({line, tree}) => ({line, root: publicNode(tree)}));
+    },
+    async hints(text) {
+      const script = typeof text === 'string' ? text : cp1250.decode(new Uint8Array(text));
+      const run = await engine.run(cp1250.encode(script).bytes, true);
+      return tippek(script, run, (await engine.ready).keywords);
+    },
+    editor,
+  };
+  window.relalgMegosztas = megosztas;
+}
