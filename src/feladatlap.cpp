@@ -105,7 +105,7 @@ Adathalmaz Olvaso::adathalmaz(const Kodblokk& b) {
     auto atalakitott = utf8_bol_1250(b.tartalom[i]);
     if (const auto* kh = std::get_if<Kodolasi_hiba>(&atalakitott)) {
       hiba(sor, kh->leiras());
-      continue;
+      atalakitott = b.tartalom[i];  // kept as it is, so that the lines after it read right
     }
     const std::string& s = std::get<std::string>(atalakitott);
     if (s.find_first_not_of(" \t") == std::string::npos) {
