@@ -41,6 +41,24 @@ void megjegyzesek_nelkul(std::vector<std::string>& sorok, const std::vector<bool
   }
 }
 
+// The lines kept; where lines were dropped between two empty ones, one
+// empty line stands for them.
+std::string osszerakva(const std::vector<std::string>& sorok, const std::vector<bool>& torolt) {
+  std::string ki;
+  bool elotte_ures = false, kihagyott = false;
+  for (std::size_t i = 0; i < sorok.size(); ++i) {
+    if (torolt[i]) {
+      kihagyott = true;
+      continue;
+    }
+    const bool ures = sorok[i].empty();
+    if (!(ures && elotte_ures && kihagyott)) (ki += sorok[i]) += '\n';
+    elotte_ures = ures;
+    kihagyott = false;
+  }
+  return ki;
+}
+
 bool maradt_titok(const std::string& szoveg) {
   for (const std::string& szerep : lapot_olvas(szoveg).szerepek)
     if (szerep == "hidden" || szerep == "wrong") return true;
@@ -73,9 +91,7 @@ std::variant<std::string, Diakpeldany_hiba> diakpeldany(std::string_view utf8, c
     }
   }
   megjegyzesek_nelkul(sorok, kodban, torolt);
-  std::string ki;
-  for (std::size_t i = 0; i < sorok.size(); ++i)
-    if (!torolt[i]) (ki += sorok[i]) += '\n';
+  std::string ki = osszerakva(sorok, torolt);
   if (maradt_titok(ki))
     return Diakpeldany_hiba{"a hidden or wrong block would survive in the student copy"};
   return ki;

@@ -145,7 +145,7 @@ void gradescope_tesztek(const Feladat_eredmeny& f, std::vector<std::string>& tes
                                      f.atment() ? "passed" : okai(f, true), "visible",
                                      extra_data(f)));
   for (std::size_t h = 1; h < f.halmazon.size(); ++h) {
-    std::string kimenet = f.halmazon[h] ? "passed" : "";
+    std::string kimenet = f.halmazon[h] ? "passed" : "failed (the reason is under the task)";
     for (const Ok& ok : f.okok)
       if (ok.halmaz == h) kimenet = ok.diaknak;
     tesztek.push_back(gradescope_teszt(

@@ -75,11 +75,9 @@ Lapellenorzes lapot_ellenoriz(const Ertekelo& e) {
   Lapellenorzes l;
   l.hibak = e.lap().hibak;
   szerkezet(e.lap(), l);
-  if (l.hibak.empty()) {
-    referenciak(e, l);
-    rossz_valaszok(e, l);
-    rejtett_halmazok(e, l);
-  }
+  referenciak(e, l);
+  rossz_valaszok(e, l);
+  rejtett_halmazok(e, l);
   auto sorrend = [](const Laphiba& a, const Laphiba& b) { return a.sor < b.sor; };
   std::stable_sort(l.hibak.begin(), l.hibak.end(), sorrend);
   std::stable_sort(l.figyelmeztetesek.begin(), l.figyelmeztetesek.end(), sorrend);

@@ -12,7 +12,10 @@ constexpr std::size_t mutatott_csoportok = 3;  // wrong results listed per task
 // line numbers that differ from file to file, on one line.
 std::string csoportja(const Feladat_eredmeny& f) {
   std::string s = f.okok.front().tanarnak;
-  if (s.starts_with("line ")) s = s.substr(std::min(s.find(' ', 5), s.size()) + 1);
+  if (s.starts_with("line ")) {
+    s.erase(0, std::min(s.find(' ', 5) + 1, s.size()));  // "line 12 (a helper line) applies"
+    if (s.starts_with('(')) s.erase(s.erase(0, 1).find(')'), 1);
+  }
   std::replace(s.begin(), s.end(), '\n', ' ');
   return s;
 }
