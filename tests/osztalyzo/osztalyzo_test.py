@@ -14,6 +14,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+SHEETS = "../../examples/grading/"
 TIME_LIMIT = 60  # seconds for one run of the program
 
 # name, arguments, standard input, exit code, which output is golden
@@ -39,6 +40,14 @@ CASES = [
     ("class_summary", ["lap.md", "jo.md", "rossz.md", "masik.md", "--compare", "regi.csv"], None, 1, "stdout"),
     ("student_copy", ["--student-copy", "lap.md"], None, 0, "stdout"),
     ("timeout", ["lap.md", "lassu.md", "--timeout", "1", "--max-rows", "1000000000"], None, 1, "stdout"),
+    # The shipped sheets: clean under --check, full marks for their own
+    # answers, and a copy answered with their wrong blocks at its points.
+    ("students_check", ["--check", SHEETS + "students-courses.md"], None, 0, "stderr"),
+    ("students_reference", [SHEETS + "students-courses.md"] * 2, None, 0, "stdout"),
+    ("students_wrong_copy", [SHEETS + "students-courses.md", "students-courses.rossz.md"], None, 1, "stdout"),
+    ("company_check", ["--check", SHEETS + "company.md"], None, 0, "stderr"),
+    ("company_reference", [SHEETS + "company.md"] * 2, None, 0, "stdout"),
+    ("company_wrong_copy", [SHEETS + "company.md", "company.rossz.md"], None, 1, "stdout"),
     ("unknown_format", ["--format=xml", "lap.md", "jo.md"], None, 2, "stderr"),
     ("no_submission", ["lap.md"], None, 2, None),
     ("invalid_sheet", ["hibas_lap.md", "jo.md"], None, 2, None),
