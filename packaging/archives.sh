@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds both release archives into dist/:
-#   relalg-VERSION-linux-x86_64.tar.gz   (bin/relalg, share/doc/relalg/README.md and examples/)
-#   relalg-VERSION-windows-x86_64.zip    (relalg.exe, README.md, examples/)
+#   relalg-VERSION-linux-x86_64.tar.gz   (bin/relalg, bin/relalg-grade,
+#       share/man/man1/relalg-grade.1, share/doc/relalg/README.md, GRADING.md and examples/)
+#   relalg-VERSION-windows-x86_64.zip    (relalg.exe, relalg-grade.exe, README.md,
+#       GRADING.md, examples/)
 # VERSION is the one in CMakeLists.txt's project(). Needs cmake, g++ and
 # the mingw-w64 cross compiler (Debian package g++-mingw-w64-x86-64-posix).
 #   packaging/archives.sh

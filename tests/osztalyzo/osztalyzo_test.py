@@ -102,6 +102,26 @@ def check_prairielearn(doc):
             assert isinstance(t[field], kind), f"{field} in {t}"
 
 
+def docs_example(program, version):
+    """docs/GRADING.md's sheet and submission, run: the output it shows."""
+    with open(os.path.join(HERE, "..", "..", "docs", "GRADING.md"), encoding="utf-8") as f:
+        doc = f.read()
+    sheet, answers = re.findall(r"````markdown\n(.*?)````\n", doc, re.S)[:2]
+    shown = re.search(r"    \$ relalg-grade staff.md answers.md\n((?:    .*\n)+)", doc).group(1)
+    with tempfile.TemporaryDirectory() as folder:
+        for name, text in (("staff.md", sheet), ("answers.md", answers)):
+            with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+                f.write(text)
+        p = subprocess.run([program, "staff.md", "answers.md"], cwd=folder, capture_output=True,
+                           timeout=TIME_LIMIT)
+    expected = "".join(line[4:] + "\n" for line in shown.splitlines())
+    if p.stdout.decode("utf-8") != expected.replace("relalg-grade 1.0.0", f"relalg-grade {version}"):
+        print("docs/GRADING.md: its grading run shows another output than the program's:")
+        print(p.stdout.decode("utf-8"))
+        return 1
+    return 0
+
+
 def main():
     program, update = os.path.abspath(sys.argv[1]), "--update" in sys.argv
     version = subprocess.run([program, "--version"], capture_output=True, text=True,
@@ -129,7 +149,8 @@ def main():
         for problem in problems:
             print(f"{name}: {problem}")
         failures += bool(problems)
-    print(f"{len(CASES) - failures} of {len(CASES)} cases pass")
+    failures += docs_example(program, version)
+    print(f"{len(CASES) + 1 - failures} of {len(CASES) + 1} checks pass (the cases and the docs)")
     sys.exit(1 if failures else 0)
 
 
