@@ -2,7 +2,7 @@
 #include "feladatlap.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdlib>
 #include <map>
 #include <variant>
 
@@ -46,11 +46,17 @@ std::vector<std::string> lista(std::string_view ertek) {
   return elemek;
 }
 
+// A number of points or a share: digits, with an optional fraction after a
+// "." (std::from_chars for doubles is missing from some standard libraries).
 std::optional<double> szam(std::string_view s) {
-  double ertek = 0;
-  const auto [vege, hiba] = std::from_chars(s.data(), s.data() + s.size(), ertek);
-  if (hiba != std::errc() || vege != s.data() + s.size() || !(ertek >= 0)) return std::nullopt;
-  return ertek;
+  const std::size_t pont = s.find('.');
+  auto szamjegyek = [](std::string_view d) {
+    return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!szamjegyek(s.substr(0, pont)) ||
+      (pont != std::string_view::npos && !szamjegyek(s.substr(pont + 1))))
+    return std::nullopt;
+  return std::strtod(std::string(s).c_str(), nullptr);
 }
 
 class Olvaso {
