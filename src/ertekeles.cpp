@@ -209,6 +209,15 @@ Ok egyszeru_ok(Ok_fajta fajta, std::string szoveg) {
   return ok;
 }
 
+// A failure of lines that hold typographic quotes ends with a hint about them.
+void tippekkel(Ok& ok, const Valasz& v) {
+  for (const Laphiba& t : v.tippek) {
+    const std::string tipp = "\nhint: line " + std::to_string(t.sor) + ": " + t.szoveg;
+    ok.tanarnak += tipp;
+    ok.diaknak += tipp;
+  }
+}
+
 double pontszam(const Feladat_beallitasok& b, const std::vector<bool>& halmazon) {
   const std::size_t rejtett = halmazon.size() - 1;
   if (!b.rejtett_suly || rejtett == 0)
@@ -332,6 +341,7 @@ Feladat_eredmeny Ertekelo::ertekel(const Feladat& f, const Valasz& v) const {
     }
   }
   e.pont = pontszam(f.beallitasok, e.halmazon);
+  if (!e.okok.empty()) tippekkel(e.okok.back(), v);
   return e;
 }
 

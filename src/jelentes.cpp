@@ -252,7 +252,7 @@ std::string junit_jelentes(const Jelentes_fej& fej, const std::vector<Beadas_ere
         s += "/>\n";
         continue;
       }
-      const std::string ok = okai(f, false);
+      const std::string ok = okai(f, true);
       s += ">\n      <failure message=\"" + xml(ok.substr(0, ok.find('\n'))) + "\">" + xml(ok) +
            "</failure>\n    </testcase>\n";
     }

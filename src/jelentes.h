@@ -2,6 +2,10 @@
 // results.json for Gradescope and for PrairieLearn, JUnit XML, CSV for a
 // class, and CodeRunner's JSON for one task. Every format names the sheet,
 // its digest and the program's version. All texts are UTF-8.
+//
+// The text format is the teacher's and shows everything; the formats that
+// reach students (Gradescope, PrairieLearn, CodeRunner, JUnit) never show a
+// hidden data set's rows.
 #pragma once
 
 #include <string>

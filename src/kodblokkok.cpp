@@ -1,6 +1,7 @@
 // kodblokkok.cpp — finding fenced code blocks and headings in Markdown.
 #include "kodblokkok.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 

@@ -146,6 +146,8 @@ TEST(Ertekeles, AnswersThatGiveNoTable) {
        "bla: X",
        "on the shown data: the answer line gives the message"},
       {"no answer", "", "R", "", false, 0, Ok_fajta::nincs_valasz, "no answer"},
+      {"typographic quotes", "", "select(R,EQ(b,'x'))", "select(R,EQ(b,\u2018x\u2019))", false, 0,
+       Ok_fajta::sorok, "\nhint: line 101: typographic quote \u2018"},
       {"a table block in an answer", "", "R", "kivalasztasR(a,b)\n1,'x'\nkivalasztasR", false, 0,
        Ok_fajta::hibas_valasz, "line 102: a table block in an answer"},
       {"helper lines",
