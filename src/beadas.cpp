@@ -26,9 +26,12 @@ void uzenetek(const Feladatlap& lap, std::string_view utf8, Beadas& b) {
     b.fej.uzenetek.push_back("you submitted " + lap_neve(o.azonosito, o.verzio) + ", this is " +
                              lap_neve(lap.azonosito, lap.verzio));
   }
-  for (const Laphiba& h : o.hibak)
-    if (h.szoveg.find("never closed") != std::string::npos)
-      b.fej.uzenetek.push_back("line " + std::to_string(h.sor) + ": " + h.szoveg);
+  for (const Kodblokk& k : o.blokkok)
+    if (!k.lezart) {
+      std::string uzenet = "line " + std::to_string(k.nyito_sor);
+      b.fej.uzenetek.push_back(
+          uzenet += ": this code block is never closed, so it swallows every later task");
+    }
   if (o.feladatok.empty()) {
     b.fej.olvashatatlan = true;
     b.fej.uzenetek.push_back("no tasks found: the file holds no relalg answer block");
@@ -98,7 +101,8 @@ std::unique_ptr<Beadas> beadast_olvas(const Feladatlap& lap, std::string fajl,
 std::unique_ptr<Beadas> valaszt_fogad(const Feladatlap& lap, const std::string& id,
                                       std::string_view utf8) {
   auto b = std::make_unique<Beadas>();
-  b->fajl = b->fej.fajl = "-";
+  b->fajl = std::string(1, '-');  // not a literal: GCC 12's -Wrestrict misreads that here
+  b->fej.fajl = b->fajl;
   b->fej.azonosito = lap.azonosito;
   b->fej.verzio = lap.verzio;
   if (utf8_hibahely(utf8)) {

@@ -2,8 +2,6 @@
 #include "ertekeles.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
 #include <unordered_map>
 
 #include "kodlap.h"
