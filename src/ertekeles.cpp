@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "kivonat.h"
 #include "kodlap.h"
 
 namespace {
@@ -117,28 +118,47 @@ Ok attributum_ok(const Futas& vart, const Futas& kapott, const Feladat_beallitas
   return ok;
 }
 
-std::optional<Ok> osszevet(const Futas& vart, const Futas& kapott, const Feladat_beallitasok& b,
-                           std::size_t max_sorok) {
-  Ok ok(Ok_fajta::uzenet);
+// Why a run gave no table to compare, or nothing when it gave one.
+std::optional<Ok> nem_tabla(const Futas& kapott, std::size_t max_sorok) {
+  Ok ok(Ok_fajta::tul_nagy);
   switch (kapott.vege) {
     case Futas::Vege::tabla:
-      break;
+      return std::nullopt;
     case Futas::Vege::uzenet:
+      ok = Ok(Ok_fajta::uzenet);
       ok.tanarnak = "the answer line gives the message: " + utf8_ba(kapott.uzenet);
-      return ok;
+      break;
     case Futas::Vege::tul_nagy:
-      ok = Ok{Ok_fajta::tul_nagy};
       ok.tanarnak = "result too large: " + std::to_string(kapott.sorok_szama) +
                     " rows, more than the limit of " + std::to_string(max_sorok);
-      return ok;
+      break;
     case Futas::Vege::nincs_memoria:
-      ok = Ok{Ok_fajta::tul_nagy};
       ok.tanarnak = "result too large: the run ran out of memory";
-      return ok;
+      break;
   }
+  return ok;
+}
+
+std::optional<Ok> osszevet(const Futas& vart, const Futas& kapott, const Feladat_beallitasok& b,
+                           std::size_t max_sorok) {
+  if (std::optional<Ok> ok = nem_tabla(kapott, max_sorok)) return ok;
   const auto rend = oszloprend(vart.attributumok, kapott.attributumok, b.helyzeti);
   if (!rend) return attributum_ok(vart, kapott, b);
   return sorokat_osszevet(vart, kapott, *rend, b.zsak);
+}
+
+// Against a student copy, whose task holds only its expected result's
+// digest on the shown data: the result is right or not, and no row can be
+// named.
+std::optional<Ok> kivonattal_osszevet(const Feladatlap& lap, const Feladat& f, const Futas& kapott,
+                                      std::size_t max_sorok) {
+  if (std::optional<Ok> ok = nem_tabla(kapott, max_sorok)) return ok;
+  if (eredmeny_kivonata(lap, f, kapott) == f.beallitasok.kivonat) return std::nullopt;
+  Ok ok(Ok_fajta::sorok);
+  ok.tanarnak =
+      "the result is not the expected one (this sheet holds only its digest, so no row can be "
+      "named)";
+  return ok;
 }
 
 // A forbidden keyword among those a line applied, with the allowed ones.
@@ -323,7 +343,9 @@ Feladat_eredmeny Ertekelo::ertekel(const Feladat& f, const Valasz& v) const {
                                  "no answer: the answer block holds no expression line"));
     return e;
   }
-  for (std::size_t h = 0; h < halmazok(); ++h) {
+  // A task of a student copy holds no reference answer, only its digest.
+  const bool kivonattal = f.valasz.sorok.empty() && !f.beallitasok.kivonat.empty();
+  for (std::size_t h = 0; h < (kivonattal ? 1 : halmazok()); ++h) {
     const Futas kapott = futtat_sorokat(szkriptek_[h], v.sorok, korlatok_.max_sorok);
     if (std::optional<Ok> ok = tiltott_ok(kapott, v, f.beallitasok)) {
       ok->diaknak = ok->tanarnak;
@@ -331,7 +353,9 @@ Feladat_eredmeny Ertekelo::ertekel(const Feladat& f, const Valasz& v) const {
       e.halmazon.assign(halmazok(), false);
       return e;
     }
-    std::optional<Ok> ok = osszevet(referencia(f, h), kapott, f.beallitasok, korlatok_.max_sorok);
+    std::optional<Ok> ok =
+        kivonattal ? kivonattal_osszevet(lap_, f, kapott, korlatok_.max_sorok)
+                   : osszevet(referencia(f, h), kapott, f.beallitasok, korlatok_.max_sorok);
     e.halmazon.push_back(!ok);
     if (ok) {
       cimkez(*ok, h, lap_);

@@ -2,7 +2,9 @@
 // shown data and on each hidden data set: the script is that set's tables,
 // then the task's lines, and the last line's result must be a table whose
 // attributes and rows match the reference answer's, made with allowed
-// operators and conditions only.
+// operators and conditions only. A task of a student copy holds no
+// reference answer, only its expected result's digest on the shown data;
+// it is graded on the shown data by that digest.
 //
 // Every failure is a reason. A reason keeps two texts: the teacher's, with
 // everything, and the student's, which never shows a hidden set's rows.

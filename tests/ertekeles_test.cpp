@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "beadas.h"
+#include "diakpeldany.h"
 #include "ertekeles.h"
 #include "feladatlap.h"
 #include "kivonat.h"
@@ -245,6 +246,23 @@ TEST(Kivonat, FollowsTheTasksOptions) {
             kivonat("columns=positional", "project(R,b,a)"));
   EXPECT_NE(kivonat("", "R"), kivonat("", "S"));
   EXPECT_NE(kivonat("", "R"), kivonat("points=2", "R").substr(0, 0) + kivonat("rows=bag", "R"));
+}
+
+TEST(Kivonat, AStudentCopyGradesByItsDigests) {
+  const std::string tanari = lap_szovege("", "select(R,EQ(b,'x'))");
+  const Feladatlap lap = lapot_olvas(tanari);
+  const Ertekelo e(lap, Korlatok{1000, 0});
+  const auto peldany = diakpeldany(tanari, e);
+  ASSERT_TRUE(std::holds_alternative<std::string>(peldany));
+  const Feladatlap diak = lapot_olvas(std::get<std::string>(peldany));
+  ASSERT_TRUE(diak.rejtettek.empty());
+  ASSERT_TRUE(diak.feladatok.at(0).valasz.sorok.empty());
+  const Ertekelo de(diak, Korlatok{1000, 0});
+  // Right on the shown data (though not on the hidden set, which the copy lacks).
+  EXPECT_TRUE(de.ertekel(diak.feladatok[0], valaszt_olvas({"select(R,EQ(a,1))"}, 0)).atment());
+  const Feladat_eredmeny rossz = de.ertekel(diak.feladatok[0], valaszt_olvas({"R"}, 0));
+  ASSERT_FALSE(rossz.atment());
+  EXPECT_NE(rossz.okok[0].tanarnak.find("only its digest"), std::string::npos);
 }
 
 }  // namespace

@@ -39,6 +39,10 @@ CASES = [
     ("class_csv", ["--format=csv", "lap.md", "jo.md", "rossz.md", "masik.md", "ures.md"], None, 1, "stdout"),
     ("class_summary", ["lap.md", "jo.md", "rossz.md", "masik.md", "--compare", "regi.csv"], None, 1, "stdout"),
     ("student_copy", ["--student-copy", "lap.md"], None, 0, "stdout"),
+    # A student copy as the sheet (GitHub Classroom): graded by the digests.
+    ("digest_right", ["diakpeldany.md", "jo.md"], None, 0, None),
+    ("digest_wrong", ["diakpeldany.md", "rossz.md"], None, 1, "stdout"),
+    ("digest_one_task", ["--task", "ures", "diakpeldany.md", "rossz.md"], None, 1, None),
     ("timeout", ["lap.md", "lassu.md", "--timeout", "1", "--max-rows", "1000000000"], None, 1, "stdout"),
     # The shipped sheets: clean under --check, full marks for their own
     # answers, and a copy answered with their wrong blocks at its points.
