@@ -3,6 +3,7 @@
 // test vectors.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -78,6 +79,65 @@ TEST(Kodblokkok, UnclosedFenceIsMarkedAtItsLine) {
   const Feladatlap lap = lapot_olvas("text\n\n```relalg answer id=q1\nx\n");
   ASSERT_FALSE(lap.hibak.empty());
   EXPECT_EQ(lap.hibak[0].sor, 3u);
+}
+
+TEST(Kodblokkok, DeepContainersNeedNoDeepStack) {
+  const std::string idezet(100000, '>');
+  auto b = blokkjai(idezet + " ```relalg data\n" + idezet + " R(a)\n" + idezet + " ```\n");
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(b[0].tartalom, (std::vector<std::string>{"R(a)"}));
+  std::string lista;
+  for (int i = 0; i < 100000; ++i)
+    lista += "1) ";
+  b = blokkjai(lista + "```relalg example\n" + std::string(300000, ' ') + "x\n");
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(b[0].tartalom, (std::vector<std::string>{"x"}));
+  EXPECT_FALSE(b[0].lezart);
+}
+
+// Pieces of Markdown and of relalg put together at random: whatever the
+// text, reading it ends, and every block lies within the text's lines.
+TEST(Feladatlap, AnyTextReadsWithoutFault) {
+  const std::vector<std::string> darabok = {"```",
+                                            "~~~~",
+                                            "```relalg answer id=q",
+                                            "```relalg data sheet=s",
+                                            "> ",
+                                            "- ",
+                                            "1. ",
+                                            "   ",
+                                            "    ",
+                                            "# T",
+                                            "===",
+                                            "<!--",
+                                            "-->",
+                                            "R(a)",
+                                            "1,2",
+                                            "'x'",
+                                            "\xC3",
+                                            "\xE2\x80\x98",
+                                            "\r",
+                                            "\n",
+                                            "\n",
+                                            "\n",
+                                            "relalg hidden hint=\"",
+                                            "points=x",
+                                            "\t"};
+  std::uint32_t allapot = 20261215;
+  for (int szoveg = 0; szoveg < 2000; ++szoveg) {
+    std::string s;
+    for (int i = 0; i < 40; ++i) {
+      allapot = allapot * 1664525u + 1013904223u;
+      s += darabok[(allapot >> 8) % darabok.size()];
+    }
+    const std::size_t sorok = szoveg_sorai(s).size();
+    const Feladatlap lap = lapot_olvas(s);
+    for (const Kodblokk& b : lap.blokkok) {
+      EXPECT_LE(b.nyito_sor, b.utolso_sor) << s;
+      EXPECT_LE(b.utolso_sor, sorok) << s;
+    }
+    EXPECT_EQ(lap.szerepek.size(), lap.blokkok.size());
+  }
 }
 
 TEST(Kodlap, Windows1250BothWaysAndWhatItCannotHold) {
