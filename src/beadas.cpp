@@ -92,9 +92,11 @@ std::unique_ptr<Beadas> beadast_olvas(const Feladatlap& lap, std::string fajl,
   b->fej.azonosito = b->olvasott.azonosito;
   b->fej.verzio = b->olvasott.verzio;
   uzenetek(lap, utf8, *b);
-  for (const Feladat& f : b->olvasott.feladatok)
+  for (const Feladat& f : b->olvasott.feladatok) {
+    b->fej.talalt.push_back(f.id);
     if (!b->valaszok.emplace(f.id, &f.valasz).second)
       b->fej.uzenetek.push_back("task " + f.id + " has two answer blocks; the first is graded");
+  }
   return b;
 }
 
@@ -117,6 +119,7 @@ std::unique_ptr<Beadas> valaszt_fogad(const Feladatlap& lap, const std::string& 
   f.valasz = valaszt_olvas(sorok, 0);
   b->olvasott.feladatok.push_back(std::move(f));
   b->valaszok.emplace(id, &b->olvasott.feladatok.back().valasz);
+  b->fej.talalt = {id};
   return b;
 }
 

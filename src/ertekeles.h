@@ -59,6 +59,7 @@ struct Beadas_eredmenye {
   std::string fajl;
   std::string azonosito, verzio;      // as the submission names its sheet
   std::vector<std::string> uzenetek;  // about the submission as a whole
+  std::vector<std::string> talalt;    // the task ids it has answer blocks for
   bool olvashatatlan = false;         // no task could be read from it at all
   std::vector<Feladat_eredmeny> feladatok;
   double pont() const;

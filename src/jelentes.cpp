@@ -104,8 +104,8 @@ std::string feladat_neve(const Feladat_eredmeny& f) {
 
 std::string attekintes(const Jelentes_fej& fej, const Beadas_eredmenye& b) {
   std::string s = fejlec(fej) + "\ntasks found:";
-  for (const Feladat_eredmeny& f : b.feladatok)
-    s += " " + f.id;
+  for (const std::string& id : b.talalt)
+    s += " " + id;
   for (const std::string& u : b.uzenetek)
     s += "\n" + u;
   return s;
