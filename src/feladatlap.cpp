@@ -184,11 +184,14 @@ Feladat_beallitasok Olvaso::beallitasok(std::size_t sor, const Opciok& o) {
     else
       rossz("hidden-weight");
   }
-  if (ertek("rows") && *ertek("rows") != "set" && !(f.zsak = *ertek("rows") == "bag"))
-    rossz("rows");
-  if (ertek("columns") && *ertek("columns") != "names" &&
-      !(f.helyzeti = *ertek("columns") == "positional"))
-    rossz("columns");
+  // One of two words, the first the default: whether the second was given.
+  auto masodik = [&](const std::string& kulcs, std::string_view alap, std::string_view masik) {
+    const std::optional<std::string> e = ertek(kulcs);
+    if (e && *e != alap && *e != masik) rossz(kulcs);
+    return e == masik;
+  };
+  f.zsak = masodik("rows", "set", "bag");
+  f.helyzeti = masodik("columns", "names", "positional");
   f.muveletek = kulcsszolista(sor, o, "operators", ismert_muvelet, "operator");
   f.feltetelek = kulcsszolista(sor, o, "conditions", ismert_feltetel, "condition");
   f.kivonat = ertek("digest").value_or("");
