@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds both release archives into dist/:
-#   relalg-VERSION-linux-x86_64.tar.gz   (bin/relalg, share/doc/relalg/: README.md, docs/, examples/)
-#   relalg-VERSION-windows-x86_64.zip    (relalg.exe, README.md, docs/, examples/)
+#   relalg-VERSION-linux-x86_64.tar.gz   (bin/: every program; share/man/man1/: their
+#       manual pages; share/doc/relalg/: README.md, docs/, examples/)
+#   relalg-VERSION-windows-x86_64.zip    (every program's .exe, README.md, docs/, examples/)
 # VERSION is the one in CMakeLists.txt's project(). Needs cmake, g++ and
 # the mingw-w64 cross compiler (Debian package g++-mingw-w64-x86-64-posix).
 #   packaging/archives.sh

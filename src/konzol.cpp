@@ -22,7 +22,11 @@
 
 #include <shellapi.h>
 #elif __has_include(<unistd.h>)
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #define RELALG_POSIX 1
 #endif
 
@@ -205,5 +209,98 @@ Fajlnevek begepelt_nevek() {
   bajtokat_ir(be + ki);
   return {be, ki};
 }
+
+#endif
+
+// Child processes, for relalg-grade's time limits.
+#ifdef RELALG_POSIX
+
+namespace {
+
+void mind_kiir(int fd, std::string_view s) {
+  while (!s.empty()) {
+    const ssize_t n = write(fd, s.data(), s.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) _exit(4);
+    s.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+std::string mind_beolvas(int fd) {
+  std::string ki;
+  char puffer[65536];
+  for (;;) {
+    const ssize_t n = read(fd, puffer, sizeof puffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return ki;
+    ki.append(puffer, static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
+
+void utf8_konzolra(std::string_view szoveg) {
+  bajtokat_ir(szoveg);
+}
+
+Gyerek_futas gyerekben(const std::function<void(const Kuldo&, const Ora&)>& munka) {
+  Gyerek_futas f;
+  int cso[2];
+  if (pipe(cso) != 0) {
+    f.rendben = false;
+    return f;
+  }
+  std::cout.flush();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(cso[0]);
+    signal(SIGALRM, SIG_DFL);
+    const Kuldo kuld = [&](std::string_view s) { mind_kiir(cso[1], s); };
+    const Ora ora = [](unsigned mp) { alarm(mp); };
+    try {
+      munka(kuld, ora);
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(0);  // without flushing what the parent's buffers held at the fork
+  }
+  close(cso[1]);
+  if (pid > 0) f.kimenet = mind_beolvas(cso[0]);
+  close(cso[0]);
+  int allapot = 0;
+  if (pid < 0 || waitpid(pid, &allapot, 0) != pid) {
+    f.rendben = false;
+    return f;
+  }
+  f.lejart = WIFSIGNALED(allapot) && WTERMSIG(allapot) == SIGALRM;
+  f.rendben = WIFEXITED(allapot) && WEXITSTATUS(allapot) == 0;
+  return f;
+}
+
+bool van_idokorlat() {
+  return true;
+}
+
+#else
+
+Gyerek_futas gyerekben(const std::function<void(const Kuldo&, const Ora&)>& munka) {
+  Gyerek_futas f;
+  munka([&](std::string_view s) { f.kimenet += s; }, [](unsigned) {});
+  return f;
+}
+
+bool van_idokorlat() {
+  return false;
+}
+
+#ifdef _WIN32
+void utf8_konzolra(std::string_view szoveg) {
+  kiir(szelesre(szoveg, CP_UTF8), szoveg);
+}
+#else
+void utf8_konzolra(std::string_view szoveg) {
+  bajtokat_ir(szoveg);
+}
+#endif
 
 #endif

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 struct Fajlnevek {
@@ -26,3 +28,25 @@ std::optional<Fajlnevek> parancssori_nevek(int argc, char** argv);
 // Reads two whitespace-separated names from standard input and echoes them
 // with nothing between them. A name that input ends before stays empty.
 Fajlnevek begepelt_nevek();
+
+// Writes UTF-8 text (relalg-grade's reports) to standard output: on a
+// Windows console as characters, elsewhere as the bytes themselves.
+void utf8_konzolra(std::string_view szoveg);
+
+// What a child process sent before it ended, and how it ended.
+struct Gyerek_futas {
+  std::string kimenet;
+  bool lejart = false;  // its time limit stopped it
+  bool rendben = true;  // it ended by itself, with exit code 0
+};
+// Sends bytes to the parent; restarts the time limit (seconds, 0 for none).
+using Kuldo = std::function<void(std::string_view)>;
+using Ora = std::function<void(unsigned)>;
+// Runs `munka` in a child process (POSIX: fork) and collects what it sends.
+// Within the child, `ora` sets an alarm that ends the child when it
+// rings. Where no child process can be made (Windows: a process there
+// cannot be forked, and a new one would have to read the sheet again),
+// `munka` runs in this process and `ora` does nothing.
+Gyerek_futas gyerekben(const std::function<void(const Kuldo&, const Ora&)>& munka);
+// Whether gyerekben can stop a run by its time limit here.
+bool van_idokorlat();

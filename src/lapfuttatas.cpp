@@ -1,0 +1,142 @@
+// lapfuttatas.cpp — running a task's lines on a data set through the engine.
+#include "lapfuttatas.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <sstream>
+
+#include "feltetel.h"
+#include "kifejezesfa.h"
+#include "kimenet.h"
+#include "megjelenites.h"
+#include "muveletek.h"
+#include "szkript.h"
+#include "tabla.h"
+
+namespace {
+
+// The condition keywords in the order of the condition codes "1" to "9".
+constexpr std::array<std::string_view, 9> feltetel_kulcsszavak = {"AND", "NOT", "NEQ", "LTE", "GTE",
+                                                                  "EQ",  "LT",  "GT",  "OR"};
+
+void egyszer(std::vector<std::string>& lista, std::string_view elem) {
+  if (std::find(lista.begin(), lista.end(), elem) == lista.end()) lista.emplace_back(elem);
+}
+
+// The condition keywords a condition text holds, as the engine's condition
+// compiler reads them.
+void feltetel_kulcsszavai(std::string_view feltetel, std::vector<std::string>& kulcsszavak) {
+  for (const Feltetel_elem& e : feltetel_forditas(feltetel)) {
+    const int kod = e.op && e.adat.size() == 1 ? e.adat[0] - '1' : -1;
+    if (kod >= 0 && kod < static_cast<int>(feltetel_kulcsszavak.size()))
+      egyszer(kulcsszavak, feltetel_kulcsszavak[static_cast<std::size_t>(kod)]);
+  }
+}
+
+// A selection's condition, from its result name: the operator's prefix, its
+// table operand's name, then the condition with "[" "]" for "(" ")". (A
+// literal that held brackets of its own reads back with parentheses; the
+// keywords are read the same.)
+std::string kivalasztas_feltetele(const Fa_csomopont& cs, const Kifejezesfa& fa) {
+  const std::string nev = cs.nev.szoveg();
+  std::string elotag = cs.muvelet->nev_elotag.szoveg();
+  if (!cs.gyerekek.empty()) elotag += fa.csomopontok()[cs.gyerekek.front()].nev.szoveg();
+  if (!nev.starts_with(elotag)) return {};
+  std::string feltetel = nev.substr(elotag.size());
+  std::replace(feltetel.begin(), feltetel.end(), '[', '(');
+  std::replace(feltetel.begin(), feltetel.end(), ']', ')');
+  return feltetel;
+}
+
+Sor_muveletei sor_muveletei(const Kifejezesfa& fa) {
+  Sor_muveletei s;
+  for (const Fa_csomopont& cs : fa.csomopontok()) {
+    if (cs.muvelet == nullptr) continue;
+    egyszer(s.muveletek, cs.muvelet->kulcsszo);
+    if (cs.muvelet->nev_elotag.szoveg() == "kivalasztas")
+      feltetel_kulcsszavai(kivalasztas_feltetele(cs, fa), s.feltetelek);
+  }
+  return s;
+}
+
+// The last line's result, read off its rendering under an empty name: the
+// first line is the header, each further line a row.
+void eredmenyt_olvas(const Sor_eredmenye& e, Futas& f) {
+  std::ostringstream szoveg;
+  {
+    Kimenet ki(szoveg);
+    if (e.uzenet == nullptr && e.tabla != nullptr)
+      tabla_kiir(Nev(), e.tabla, ki);
+    else
+      eredmeny_kiir(e, ki);
+  }
+  std::string s = std::move(szoveg).str();
+  if (e.uzenet != nullptr || e.tabla == nullptr) {
+    f.vege = Futas::Vege::uzenet;
+    f.uzenet = s.substr(0, s.find('\n'));
+    return;
+  }
+  f.attributumok = *e.tabla->fejlec;
+  std::size_t eleje = s.find('\n') + 1;
+  while (eleje < s.size()) {
+    const std::size_t vege = s.find('\n', eleje);
+    f.sorszovegek.push_back(s.substr(eleje, vege - eleje));
+    eleje = vege + 1;
+  }
+  f.sorok_szama = f.sorszovegek.size();
+}
+
+struct Megallas {};  // the run has given what the grader needs
+
+class Null_puffer : public std::streambuf {
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+};
+
+}  // namespace
+
+Futas futtat_sorokat(std::string_view tablak, const std::vector<std::string>& sorok,
+                     std::size_t max_sorok) {
+  std::string szkript(tablak);
+  szkript += "\n\n";
+  for (const std::string& s : sorok)
+    (szkript += s) += '\n';
+  Futas f;
+  auto figyelo = [&](std::string_view, const Sor_eredmenye& e, const Kifejezesfa* fa, std::size_t) {
+    f.sorok.push_back(fa != nullptr ? sor_muveletei(*fa) : Sor_muveletei{});
+    if (e.tabla != nullptr && e.uzenet == nullptr && e.tabla->sorok_szama() > max_sorok) {
+      f.vege = Futas::Vege::tul_nagy;
+      f.sorok_szama = e.tabla->sorok_szama();
+      throw Megallas{};
+    }
+    if (f.sorok.size() == sorok.size()) {
+      eredmenyt_olvas(e, f);
+      throw Megallas{};
+    }
+  };
+  Null_puffer puffer;
+  std::ostream semmi(&puffer);
+  try {
+    if (futtat(szkript, semmi, figyelo, true) > 0) f.vege = Futas::Vege::nincs_memoria;
+  } catch (const Megallas&) {
+  } catch (const std::bad_alloc&) {
+    f.vege = Futas::Vege::nincs_memoria;
+  }
+  return f;
+}
+
+bool adatsor(std::string_view sor) {
+  return ertekszo(sor);
+}
+
+bool ismert_muvelet(std::string_view kulcsszo) {
+  const auto m = muveletek();
+  return std::any_of(m.begin(), m.end(), [&](const Muvelet& x) { return x.kulcsszo == kulcsszo; });
+}
+
+bool ismert_feltetel(std::string_view kulcsszo) {
+  return std::find(feltetel_kulcsszavak.begin(), feltetel_kulcsszavak.end(), kulcsszo) !=
+         feltetel_kulcsszavak.end();
+}
