@@ -104,7 +104,8 @@ Futas futtat_sorokat(std::string_view tablak, const std::vector<std::string>& so
   for (const std::string& s : sorok)
     (szkript += s) += '\n';
   Futas f;
-  auto figyelo = [&](std::string_view, const Sor_eredmenye& e, const Kifejezesfa* fa, std::size_t) {
+  auto figyelo = [&](std::size_t, std::string_view, const Sor_eredmenye& e, const Kifejezesfa* fa,
+                     std::size_t) {
     f.sorok.push_back(fa != nullptr ? sor_muveletei(*fa) : Sor_muveletei{});
     if (e.tabla != nullptr && e.uzenet == nullptr && e.tabla->sorok_szama() > max_sorok) {
       f.vege = Futas::Vege::tul_nagy;
