@@ -7,6 +7,8 @@
 // calls relalg_futtat, copies what the returned Futas_eredmenye points at, and calls
 // relalg_felszabadit. Asked for, a run also records every line's reductions
 // as a tree, with the first rows of every table in it.
+// relalg_kulcsszavak gives the language's keywords, for the editor and the
+// hints.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 
 #include "kifejezesfa.h"
 #include "kombinaciok.h"
+#include "kulcsszavak.h"
 #include "megjelenites.h"
 #include "muveletek.h"
 #include "szkript.h"
@@ -251,6 +254,13 @@ EMSCRIPTEN_KEEPALIVE const Futas_eredmenye* relalg_futtat(int fakkal) {
   futas = {kimenet.data(), kimenet.size(), sorok.data(), sorok.size(),    jegyzek.data(),
            jegyzek.size(), fak.data(),     fak.size(),   szovegek.data(), szovegek.size()};
   return &futas;
+}
+
+// The keywords of expressions and conditions, as kulcsszavak_json writes
+// them: a NUL-terminated UTF-8 text that lives as long as the module.
+EMSCRIPTEN_KEEPALIVE const char* relalg_kulcsszavak() {
+  static const std::string json = kulcsszavak_json();
+  return json.c_str();
 }
 
 // Gives back the memory of the last run's output, index and trees.
