@@ -331,25 +331,29 @@ constexpr Valaszok valaszai(M muvelet) {
           elfogadja(muvelet, std::strong_ordering::equal),
           elfogadja(muvelet, std::strong_ordering::greater)};
 }
-// By keyword, for the comparisons chosen while rows are read.
-constexpr auto valaszok_kulcsszavankent = [] {
-  std::array<Valaszok, std::size(feltetel_kulcsszavai)> valaszok{};
-  for (const Feltetel_kulcsszo& k : feltetel_kulcsszavai)
-    valaszok[static_cast<std::size_t>(k.muvelet)] = valaszai(k.muvelet);
-  return valaszok;
-}();
 
 // One comparison; the evaluators of this file take it inline. One that does
 // not tell below from above needs only whether the values are equal.
-[[gnu::always_inline]] inline bool hasonlit(const Valaszok& v, std::string_view bal,
-                                            std::string_view jobb) {
-  if (v.kisebbre == v.nagyobbra) return egyenlo(bal, jobb) ? v.egyenlore : v.kisebbre;
-  const int s = sorrend(bal, jobb);
-  return s < 0 ? v.kisebbre : s > 0 ? v.nagyobbra : v.egyenlore;
+template <M muvelet>
+[[gnu::always_inline]] inline bool hasonlit(std::string_view bal, std::string_view jobb) {
+  constexpr Valaszok v = valaszai(muvelet);
+  if constexpr (v.kisebbre == v.nagyobbra) {
+    return egyenlo(bal, jobb) ? v.egyenlore : v.kisebbre;
+  } else {
+    const int s = sorrend(bal, jobb);
+    return s < 0 ? v.kisebbre : s > 0 ? v.nagyobbra : v.egyenlore;
+  }
 }
 [[gnu::always_inline]] inline bool hasonlit(M muvelet, std::string_view bal,
                                             std::string_view jobb) {
-  return hasonlit(valaszok_kulcsszavankent[static_cast<std::size_t>(muvelet)], bal, jobb);
+  switch (muvelet) {
+#define RELALG_FELTETEL_ESETE(nev, fajta) \
+  case M::nev:                            \
+    return hasonlit<M::nev>(bal, jobb);
+    RELALG_FELTETEL_KULCSSZAVAI(RELALG_FELTETEL_ESETE)
+#undef RELALG_FELTETEL_ESETE
+  }
+  return false;
 }
 
 }  // namespace
@@ -449,7 +453,7 @@ void hasonlitva_szur(const Feltetel::Koteg& koteg, int bal, std::string_view bal
   };
   const Oldal b = oldal(bal, bal_ertek), j = oldal(jobb, jobb_ertek);
   auto cellakkal = [&](std::uint32_t i) {
-    return hasonlit(valaszai(muvelet), b.cellak[i * b.lepes], j.cellak[i * j.lepes]);
+    return hasonlit<muvelet>(b.cellak[i * b.lepes], j.cellak[i * j.lepes]);
   };
   auto megtart = [&](auto&& teljesul_e) {
     auto ki = helyek.begin();
