@@ -68,18 +68,32 @@ std::vector<Feltetel_elem> feltetel_forditas(std::string_view f) {
 
 namespace {
 
-// A comparison's node, from the operands that stand above its keyword,
+// A comparison's values, from the operands that stand above its keyword,
 // elemek[kod_felett] to elemek[teteje - 1]: the topmost on the right, the one
 // beneath it on the left, with those further down joined to it.
-Feltetel_fa::Csomopont osszehasonlitas_csomopontja(M muvelet, std::vector<Feltetel_elem>& elemek,
-                                                   std::size_t kod_felett, std::size_t teteje) {
+Feltetel_fa::Osszehasonlitas osszehasonlitas(std::vector<Feltetel_elem>& elemek,
+                                             std::size_t kod_felett, std::size_t teteje) {
   auto szoveg = [&](std::size_t k) { return std::move(std::get<std::string>(elemek[k])); };
   std::string bal = szoveg(teteje - 2);
   for (std::size_t k = teteje - 2; k-- > kod_felett;)
     (bal += '\n') += szoveg(k);
   std::string jobb = szoveg(teteje - 1);
   const bool bal_ertek = ertekszo(bal), jobb_ertek = ertekszo(jobb);
-  return {muvelet, {std::move(bal), bal_ertek}, {std::move(jobb), jobb_ertek}};
+  return {{std::move(bal), bal_ertek}, {std::move(jobb), jobb_ertek}};
+}
+
+// Room for a node per keyword, and for a comparison per comparison
+// keyword: what the structure of a condition with an answer takes.
+void helyet_foglal(Feltetel_fa& fa, const std::vector<Feltetel_elem>& elemek) {
+  std::size_t kulcsszavak = 0, osszehasonlitasok = 0;
+  for (const Feltetel_elem& e : elemek) {
+    if (const M* muvelet = std::get_if<M>(&e)) {
+      ++kulcsszavak;
+      osszehasonlitasok += kulcsszo_sora(*muvelet).osszehasonlito();
+    }
+  }
+  fa.csomopontok.reserve(kulcsszavak);
+  fa.osszehasonlitasok.reserve(osszehasonlitasok);
 }
 
 }  // namespace
@@ -95,6 +109,7 @@ Feltetel_fa::Csomopont osszehasonlitas_csomopontja(M muvelet, std::vector<Feltet
 std::optional<Feltetel_fa> feltetel_szerkezete(std::string_view feltetel) {
   std::vector<Feltetel_elem> elemek = feltetel_forditas(feltetel);
   Feltetel_fa fa;
+  helyet_foglal(fa, elemek);
   std::vector<std::size_t> logikai;  // the Boolean results on the stack, as nodes; the last on top
   std::size_t teteje = elemek.size();
   for (;;) {
@@ -105,14 +120,14 @@ std::optional<Feltetel_fa> feltetel_szerkezete(std::string_view feltetel) {
     const Feltetel_kulcsszo& kulcsszo = kulcsszo_sora(std::get<M>(elemek[kod_felett - 1]));
     const std::size_t operandusok = teteje - kod_felett;
     const auto olvas = static_cast<std::size_t>(kulcsszo.argumentumok());
+    Feltetel_fa::Csomopont& cs = fa.csomopontok.emplace_back();
+    cs.muvelet = kulcsszo.muvelet;
     if (kulcsszo.osszehasonlito()) {
       if (operandusok < olvas) return std::nullopt;
-      fa.csomopontok.push_back(
-          osszehasonlitas_csomopontja(kulcsszo.muvelet, elemek, kod_felett, teteje));
+      cs.elso = fa.osszehasonlitasok.size();
+      fa.osszehasonlitasok.push_back(osszehasonlitas(elemek, kod_felett, teteje));
     } else {
       if (operandusok > 0 || logikai.size() < olvas) return std::nullopt;
-      Feltetel_fa::Csomopont& cs = fa.csomopontok.emplace_back();
-      cs.muvelet = kulcsszo.muvelet;
       cs.elso = logikai.back();
       logikai.pop_back();
       if (olvas == 2) {
@@ -157,7 +172,6 @@ void Feltetel::iranyit(std::int64_t lista, std::int64_t cel) {
   }
 }
 
-// A comparison's part starts at the comparison itself: its number.
 Feltetel::Resz Feltetel::osszehasonlitas(Feltetel_muvelet muvelet, Operandus bal, Operandus jobb) {
   const auto n = static_cast<std::int64_t>(csomopontok_.size());
   csomopontok_.push_back({{muvelet, std::move(bal), std::move(jobb)}, nincs, nincs});
@@ -176,15 +190,18 @@ Feltetel::Resz Feltetel::tagad(const Resz& a) {
   return {a.belepes, a.hamis_eleje, a.hamis_vege, a.igaz_eleje, a.igaz_vege};
 }
 
-// The part of a node, given the parts of the nodes before it. OR(a,b) is
+// The part of a node, given the parts of the nodes before it; a comparison's
+// values move into the compiled comparison. OR(a,b) is
 // NOT(AND(NOT(a),NOT(b))): it sends its first argument's false exits to its
 // second argument.
-Feltetel::Resz Feltetel::resz(Feltetel_fa::Csomopont& cs, const std::vector<Resz>& reszek,
-                              const Tabla_rek& tabla) {
+Feltetel::Resz Feltetel::resz(const Feltetel_fa::Csomopont& cs, Feltetel_fa& fa,
+                              const std::vector<Resz>& reszek, const Tabla_rek& tabla) {
   switch (kulcsszo_sora(cs.muvelet).fajta) {
-    case Feltetel_fajta::osszehasonlitas:
-      return osszehasonlitas(cs.muvelet, operandus(std::move(cs.bal), tabla),
-                             operandus(std::move(cs.jobb), tabla));
+    case Feltetel_fajta::osszehasonlitas: {
+      Feltetel_fa::Osszehasonlitas& o = fa.osszehasonlitasok[cs.elso];
+      return osszehasonlitas(cs.muvelet, operandus(std::move(o.bal), tabla),
+                             operandus(std::move(o.jobb), tabla));
+    }
     case Feltetel_fajta::es:
       return es(reszek[cs.elso], reszek[cs.masodik]);
     case Feltetel_fajta::vagy:
@@ -197,20 +214,22 @@ Feltetel::Resz Feltetel::resz(Feltetel_fa::Csomopont& cs, const std::vector<Resz
 
 // The structure's nodes become parts in their order, each linking the parts
 // of the nodes it combines, so that a row walks from comparison to
-// comparison and reads only what decides its answer.
+// comparison and reads only what decides its answer. The comparisons are
+// numbered as the structure numbers them.
 std::optional<Feltetel> Feltetel::fordit(std::string_view feltetel, const Tabla_rek& tabla) {
   std::optional<Feltetel_fa> fa = feltetel_szerkezete(feltetel);
   if (!fa) return std::nullopt;
   Feltetel f;
+  f.csomopontok_.reserve(fa->osszehasonlitasok.size());
   std::vector<Resz> reszek;
   reszek.reserve(fa->csomopontok.size());
-  for (Feltetel_fa::Csomopont& cs : fa->csomopontok)
-    reszek.push_back(f.resz(cs, reszek, tabla));
+  for (const Feltetel_fa::Csomopont& cs : fa->csomopontok)
+    reszek.push_back(f.resz(cs, *fa, reszek, tabla));
   const Resz& egesz = reszek.back();
   f.iranyit(egesz.igaz_eleje, elfogad);
   f.iranyit(egesz.hamis_eleje, elutasit);
   f.belepes_ = egesz.belepes;
-  f.kotelezok_gyujtese(*fa, reszek);
+  f.kotelezok_gyujtese(*fa);
   if (f.kotelezok_.size() == f.csomopontok_.size()) f.konjunkcio_keszites();
 
   int legutolso_oszlop = -1;
@@ -225,7 +244,7 @@ std::optional<Feltetel> Feltetel::fordit(std::string_view feltetel, const Tabla_
 // parts hold, OR fails only when both fail, NOT turns holding into failing;
 // AND failing and OR holding leave a choice, so nothing below them is
 // certain.
-void Feltetel::kotelezok_gyujtese(const Feltetel_fa& fa, const std::vector<Resz>& reszek) {
+void Feltetel::kotelezok_gyujtese(const Feltetel_fa& fa) {
   std::vector<std::pair<std::size_t, bool>> hatra = {{fa.csomopontok.size() - 1, true}};
   auto mindketto = [&](const Feltetel_fa::Csomopont& cs, bool teljesul) {
     hatra.push_back({cs.elso, teljesul});
@@ -237,7 +256,7 @@ void Feltetel::kotelezok_gyujtese(const Feltetel_fa& fa, const std::vector<Resz>
     const Feltetel_fa::Csomopont& cs = fa.csomopontok[i];
     switch (kulcsszo_sora(cs.muvelet).fajta) {
       case Feltetel_fajta::osszehasonlitas:
-        kotelezok_.push_back({static_cast<std::size_t>(reszek[i].belepes), teljesul});
+        kotelezok_.push_back({cs.elso, teljesul});
         break;
       case Feltetel_fajta::es:
         if (teljesul) mindketto(cs, teljesul);

@@ -94,20 +94,24 @@ struct Feltetel_fa {
     std::string szoveg;
     bool ertek;  // a literal (it begins with an apostrophe or a digit); else a name
   };
+  // A comparison's values, the one written first on the left. A comparison
+  // followed by more operands, as EQ(a,b)c, compares the last one written
+  // with the one before it, to which the earlier ones are joined, nearest
+  // first, each after a line feed: EQ(a,b)c compares "b\na" with c.
+  struct Osszehasonlitas {
+    Operandus bal, jobb;
+  };
   struct Csomopont {
     Feltetel_muvelet muvelet;
-    // A comparison's values, the one written first on the left. A comparison
-    // followed by more operands, as EQ(a,b)c, compares the last one written
-    // with the one before it, to which the earlier ones are joined, nearest
-    // first, each after a line feed: EQ(a,b)c compares "b\na" with c.
-    Operandus bal, jobb;
-    // A connective's conditions, as node numbers, the one written first in
-    // `elso`; NOT reads `elso` alone.
+    // A comparison's place in `osszehasonlitasok`; a connective's
+    // conditions, as node numbers, the one written first in `elso` (NOT
+    // reads `elso` alone).
     std::size_t elso = 0, masodik = 0;
   };
   // Every node stands after the nodes it combines; the last one is the
   // whole condition.
   std::vector<Csomopont> csomopontok;
+  std::vector<Osszehasonlitas> osszehasonlitasok;  // in the order of their nodes
 };
 
 // The structure of a condition text, or nothing when the text cannot be
@@ -188,13 +192,13 @@ class Feltetel {
 
   std::int64_t& mezo(std::int64_t szam);
   void iranyit(std::int64_t lista, std::int64_t cel);
-  Resz resz(Feltetel_fa::Csomopont& csomopont, const std::vector<Resz>& reszek,
-            const Tabla_rek& tabla);
+  Resz resz(const Feltetel_fa::Csomopont& csomopont, Feltetel_fa& fa,
+            const std::vector<Resz>& reszek, const Tabla_rek& tabla);
   Resz osszehasonlitas(Feltetel_muvelet muvelet, Operandus bal, Operandus jobb);
   Resz es(const Resz& a, const Resz& b);
   static Resz tagad(const Resz& a);
   static Operandus operandus(Feltetel_fa::Operandus o, const Tabla_rek& tabla);
-  void kotelezok_gyujtese(const Feltetel_fa& fa, const std::vector<Resz>& reszek);
+  void kotelezok_gyujtese(const Feltetel_fa& fa);
   static std::string_view ertek(const Operandus& o, const std::string_view* cellak) {
     return o.oszlop < 0 ? o.ertek : cellak[static_cast<std::size_t>(o.oszlop)];
   }

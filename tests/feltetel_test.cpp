@@ -95,15 +95,19 @@ TEST(Feltetel, ConditionsWithAnAnswer) {
 std::string kiirva(const std::optional<Feltetel_fa>& fa) {
   if (!fa) return "none";
   std::vector<std::string> szovegek;
+  std::size_t osszehasonlitasok = 0;
   for (const Feltetel_fa::Csomopont& cs : fa->csomopontok) {
     const Feltetel_kulcsszo& k = kulcsszo_sora(cs.muvelet);
     std::string szoveg(k.szoveg);
-    if (k.osszehasonlito())
-      szoveg += "([" + cs.bal.szoveg + "],[" + cs.jobb.szoveg + "])";
-    else if (k.argumentumok() == 1)
+    if (k.osszehasonlito()) {
+      EXPECT_EQ(cs.elso, osszehasonlitasok++) << "comparisons in the order of their nodes";
+      const Feltetel_fa::Osszehasonlitas& o = fa->osszehasonlitasok.at(cs.elso);
+      szoveg += "([" + o.bal.szoveg + "],[" + o.jobb.szoveg + "])";
+    } else if (k.argumentumok() == 1) {
       szoveg += "(" + szovegek.at(cs.elso) + ")";
-    else
+    } else {
       szoveg += "(" + szovegek.at(cs.elso) + "," + szovegek.at(cs.masodik) + ")";
+    }
     szovegek.push_back(std::move(szoveg));
   }
   return szovegek.back();
@@ -159,8 +163,8 @@ TEST(Szerkezet, TellsLiteralsFromNames) {
         std::tuple{"GT(-1,\"q\")", false, false}, std::tuple{"NEQ('a',07)", true, true}}) {
     const std::optional<Feltetel_fa> fa = feltetel_szerkezete(feltetel);
     ASSERT_TRUE(fa.has_value()) << feltetel;
-    EXPECT_EQ(fa->csomopontok.back().bal.ertek, bal) << feltetel;
-    EXPECT_EQ(fa->csomopontok.back().jobb.ertek, jobb) << feltetel;
+    EXPECT_EQ(fa->osszehasonlitasok.at(0).bal.ertek, bal) << feltetel;
+    EXPECT_EQ(fa->osszehasonlitasok.at(0).jobb.ertek, jobb) << feltetel;
   }
 }
 
@@ -300,10 +304,13 @@ bool szerkezet_szerint(const Feltetel_fa& fa, const Tabla_rek* t, std::size_t r)
   std::vector<char> valaszok;
   for (const Feltetel_fa::Csomopont& cs : fa.csomopontok) {
     const Feltetel_kulcsszo& k = kulcsszo_sora(cs.muvelet);
-    valaszok.push_back(k.osszehasonlito()
-                           ? Feltetel::teljesul(cs.muvelet, ertek(*t, r, cs.bal.szoveg),
-                                                ertek(*t, r, cs.jobb.szoveg))
-                           : kapcsol(k.fajta, valaszok[cs.elso], valaszok[cs.masodik]));
+    if (!k.osszehasonlito()) {
+      valaszok.push_back(kapcsol(k.fajta, valaszok[cs.elso], valaszok[cs.masodik]));
+      continue;
+    }
+    const Feltetel_fa::Osszehasonlitas& o = fa.osszehasonlitasok[cs.elso];
+    valaszok.push_back(
+        Feltetel::teljesul(cs.muvelet, ertek(*t, r, o.bal.szoveg), ertek(*t, r, o.jobb.szoveg)));
   }
   return valaszok.back();
 }
