@@ -71,8 +71,8 @@ namespace {
 // A comparison's values, from the operands that stand above its keyword,
 // elemek[kod_felett] to elemek[teteje - 1]: the topmost on the right, the one
 // beneath it on the left, with those further down joined to it.
-Feltetel_fa::Osszehasonlitas osszehasonlitas(std::vector<Feltetel_elem>& elemek,
-                                             std::size_t kod_felett, std::size_t teteje) {
+Feltetel_fa::Osszehasonlitas osszehasonlitas_ertekei(std::vector<Feltetel_elem>& elemek,
+                                                     std::size_t kod_felett, std::size_t teteje) {
   auto szoveg = [&](std::size_t k) { return std::move(std::get<std::string>(elemek[k])); };
   std::string bal = szoveg(teteje - 2);
   for (std::size_t k = teteje - 2; k-- > kod_felett;)
@@ -125,7 +125,7 @@ std::optional<Feltetel_fa> feltetel_szerkezete(std::string_view feltetel) {
     if (kulcsszo.osszehasonlito()) {
       if (operandusok < olvas) return std::nullopt;
       cs.elso = fa.osszehasonlitasok.size();
-      fa.osszehasonlitasok.push_back(osszehasonlitas(elemek, kod_felett, teteje));
+      fa.osszehasonlitasok.push_back(osszehasonlitas_ertekei(elemek, kod_felett, teteje));
     } else {
       if (operandusok > 0 || logikai.size() < olvas) return std::nullopt;
       cs.elso = logikai.back();
