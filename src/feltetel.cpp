@@ -3,54 +3,142 @@
 
 #include <algorithm>
 #include <array>
+#include <compare>
 #include <cstring>
+#include <utility>
+#include <variant>
 
 #include "szoveg.h"
 #include "tabla.h"
 
 namespace {
 
-// The keywords in the order they are tried, each standing for the condition
-// code of its position plus one. The two-letter keywords are matched with
-// their "(", and the scan then stands on that "(".
-constexpr std::array<std::string_view, 9> kulcsszavak = {"AND", "NOT", "NEQ", "LTE", "GTE",
-                                                         "EQ(", "LT(", "GT(", "OR("};
+using M = Feltetel_muvelet;
+
+// kulcsszo_sora reads row i for keyword i; the scan below reads at most
+// three characters for a keyword.
+constexpr bool sorok_rendben() {
+  for (std::size_t i = 0; i < std::size(feltetel_kulcsszavai); ++i) {
+    const Feltetel_kulcsszo& k = feltetel_kulcsszavai[i];
+    if (static_cast<std::size_t>(k.muvelet) != i) return false;
+    if (k.szoveg.size() != 2 && k.szoveg.size() != 3) return false;
+  }
+  return true;
+}
+static_assert(sorok_rendben());
+
+// The keyword that the text at `i` starts with, or null.
+const Feltetel_kulcsszo* kulcsszo_itt(std::string_view f, std::size_t i) {
+  const std::string_view harom = f.substr(i, 3);
+  for (const Feltetel_kulcsszo& k : feltetel_kulcsszavai)
+    if (harom.starts_with(k.szoveg) && (k.szoveg.size() == 3 || harom.substr(2) == "(")) return &k;
+  return nullptr;
+}
 
 bool elvalaszto(char c) {
   return c == ' ' || c == '(' || c == ',' || c == ')';
 }
 
-Feltetel_elem operandus_elem(std::string_view operandus) {
-  Feltetel_elem e{false, "0"};
-  e.adat += operandus;
-  return e;
-}
-
 }  // namespace
 
+// The scan stands on the "(" after a two-letter keyword, and skips it as a
+// separator.
 std::vector<Feltetel_elem> feltetel_forditas(std::string_view f) {
   std::vector<Feltetel_elem> elemek;
   std::size_t i = 0;
   while (i < f.size()) {
-    auto kulcsszo = std::find(kulcsszavak.begin(), kulcsszavak.end(), f.substr(i, 3));
-    if (kulcsszo != kulcsszavak.end()) {
-      const auto kod = kulcsszo - kulcsszavak.begin();
-      elemek.push_back({true, std::string(1, static_cast<char>('1' + kod))});
-      i += kod < 5 ? 3 : 2;
+    if (const Feltetel_kulcsszo* kulcsszo = kulcsszo_itt(f, i)) {
+      elemek.emplace_back(kulcsszo->muvelet);
+      i += kulcsszo->szoveg.size();
     } else if (elvalaszto(f[i])) {
       ++i;
-    } else if (!elemek.empty() && elemek.back().op) {
+    } else if (!elemek.empty() && std::holds_alternative<M>(elemek.back())) {
       // A first operand runs to the next ",", or to the end of the text.
       const std::size_t vesszo = std::min(f.find(',', i), f.size());
-      elemek.push_back(operandus_elem(f.substr(i, vesszo - i)));
+      elemek.emplace_back(std::string(f.substr(i, vesszo - i)));
       i = vesszo + 1;
     } else {
       const std::size_t vege = zaro_zarojel(f, i);
-      elemek.push_back(operandus_elem(f.substr(i, vege - i)));
+      elemek.emplace_back(std::string(f.substr(i, vege - i)));
       i = vege + 1;
     }
   }
   return elemek;
+}
+
+namespace {
+
+// A comparison's values, from the operands that stand above its keyword,
+// elemek[kod_felett] to elemek[teteje - 1]: the topmost on the right, the one
+// beneath it on the left, with those further down joined to it.
+Feltetel_fa::Osszehasonlitas osszehasonlitas_ertekei(std::vector<Feltetel_elem>& elemek,
+                                                     std::size_t kod_felett, std::size_t teteje) {
+  auto szoveg = [&](std::size_t k) { return std::move(std::get<std::string>(elemek[k])); };
+  std::string bal = szoveg(teteje - 2);
+  for (std::size_t k = teteje - 2; k-- > kod_felett;)
+    (bal += '\n') += szoveg(k);
+  std::string jobb = szoveg(teteje - 1);
+  const bool bal_ertek = ertekszo(bal), jobb_ertek = ertekszo(jobb);
+  return {{std::move(bal), bal_ertek}, {std::move(jobb), jobb_ertek}};
+}
+
+// Room for a node per keyword, and for a comparison per comparison
+// keyword: what the structure of a condition with an answer takes.
+void helyet_foglal(Feltetel_fa& fa, const std::vector<Feltetel_elem>& elemek) {
+  std::size_t kulcsszavak = 0, osszehasonlitasok = 0;
+  for (const Feltetel_elem& e : elemek) {
+    if (const M* muvelet = std::get_if<M>(&e)) {
+      ++kulcsszavak;
+      osszehasonlitasok += kulcsszo_sora(*muvelet).osszehasonlito();
+    }
+  }
+  fa.csomopontok.reserve(kulcsszavak);
+  fa.osszehasonlitasok.reserve(osszehasonlitasok);
+}
+
+}  // namespace
+
+// Reduces the elements as the stack of a row would be reduced, once for all
+// rows: from the topmost keyword down, each keyword takes the operands that
+// stand above it and the Boolean results that earlier reductions left on
+// top. A comparison leaves those results where they were and adds its own;
+// a connective reads the topmost one (NOT) or two (AND, OR) and leaves the
+// rest beneath its own. The condition has an answer when the reduction of
+// the bottom keyword leaves nothing behind. Each result is a node of the
+// structure, so the nodes come in the order of their reduction.
+std::optional<Feltetel_fa> feltetel_szerkezete(std::string_view feltetel) {
+  std::vector<Feltetel_elem> elemek = feltetel_forditas(feltetel);
+  Feltetel_fa fa;
+  helyet_foglal(fa, elemek);
+  std::vector<std::size_t> logikai;  // the Boolean results on the stack, as nodes; the last on top
+  std::size_t teteje = elemek.size();
+  for (;;) {
+    std::size_t kod_felett = teteje;
+    while (kod_felett > 0 && !std::holds_alternative<M>(elemek[kod_felett - 1]))
+      --kod_felett;
+    if (kod_felett == 0) return std::nullopt;
+    const Feltetel_kulcsszo& kulcsszo = kulcsszo_sora(std::get<M>(elemek[kod_felett - 1]));
+    const std::size_t operandusok = teteje - kod_felett;
+    const auto olvas = static_cast<std::size_t>(kulcsszo.argumentumok());
+    Feltetel_fa::Csomopont& cs = fa.csomopontok.emplace_back();
+    cs.muvelet = kulcsszo.muvelet;
+    if (kulcsszo.osszehasonlito()) {
+      if (operandusok < olvas) return std::nullopt;
+      cs.elso = fa.osszehasonlitasok.size();
+      fa.osszehasonlitasok.push_back(osszehasonlitas_ertekei(elemek, kod_felett, teteje));
+    } else {
+      if (operandusok > 0 || logikai.size() < olvas) return std::nullopt;
+      cs.elso = logikai.back();
+      logikai.pop_back();
+      if (olvas == 2) {
+        cs.masodik = logikai.back();
+        logikai.pop_back();
+      }
+    }
+    teteje = kod_felett - 1;
+    if (teteje == 0 && logikai.empty()) return fa;
+    logikai.push_back(fa.csomopontok.size() - 1);
+  }
 }
 
 // A compiled sub-condition while its comparisons are still being linked:
@@ -60,7 +148,6 @@ std::vector<Feltetel_elem> feltetel_forditas(std::string_view f) {
 struct Feltetel::Resz {
   std::int64_t belepes;
   std::int64_t igaz_eleje, igaz_vege, hamis_eleje, hamis_vege;
-  std::size_t alak;  // its shape, in the shapes the reduction records
 };
 
 namespace {
@@ -85,89 +172,65 @@ void Feltetel::iranyit(std::int64_t lista, std::int64_t cel) {
   }
 }
 
-Feltetel::Resz Feltetel::osszehasonlitas(Muvelet muvelet, std::string bal, std::string jobb,
-                                         const Tabla_rek& tabla) {
+Feltetel::Resz Feltetel::osszehasonlitas(Feltetel_muvelet muvelet, Operandus bal, Operandus jobb) {
   const auto n = static_cast<std::int64_t>(csomopontok_.size());
-  csomopontok_.push_back(
-      {{muvelet, operandus(std::move(bal), tabla), operandus(std::move(jobb), tabla)},
-       nincs,
-       nincs});
-  return {n, 2 * n, 2 * n, 2 * n + 1, 2 * n + 1, 0};
+  csomopontok_.push_back({{muvelet, std::move(bal), std::move(jobb)}, nincs, nincs});
+  return {n, 2 * n, 2 * n, 2 * n + 1, 2 * n + 1};
 }
 
-// AND sends its first argument's true exits to its second argument, OR its
-// false exits; NOT swaps the two lists of its argument.
-Feltetel::Resz Feltetel::osszekapcsol(Muvelet muvelet, const Resz& a, const Resz& b) {
-  if (muvelet == Muvelet::NOT)
-    return {a.belepes, a.hamis_eleje, a.hamis_vege, a.igaz_eleje, a.igaz_vege, 0};
-  if (muvelet == Muvelet::AND) {
-    iranyit(a.igaz_eleje, b.belepes);
-    mezo(a.hamis_vege) = b.hamis_eleje;
-    return {a.belepes, b.igaz_eleje, b.igaz_vege, a.hamis_eleje, b.hamis_vege, 0};
+// AND sends its first argument's true exits to its second argument.
+Feltetel::Resz Feltetel::es(const Resz& a, const Resz& b) {
+  iranyit(a.igaz_eleje, b.belepes);
+  mezo(a.hamis_vege) = b.hamis_eleje;
+  return {a.belepes, b.igaz_eleje, b.igaz_vege, a.hamis_eleje, b.hamis_vege};
+}
+
+// NOT swaps the two lists of its argument.
+Feltetel::Resz Feltetel::tagad(const Resz& a) {
+  return {a.belepes, a.hamis_eleje, a.hamis_vege, a.igaz_eleje, a.igaz_vege};
+}
+
+// The part of a node, given the parts of the nodes before it; a comparison's
+// values move into the compiled comparison. OR(a,b) is
+// NOT(AND(NOT(a),NOT(b))): it sends its first argument's false exits to its
+// second argument.
+Feltetel::Resz Feltetel::resz(const Feltetel_fa::Csomopont& cs, Feltetel_fa& fa,
+                              const std::vector<Resz>& reszek, const Tabla_rek& tabla) {
+  switch (kulcsszo_sora(cs.muvelet).fajta) {
+    case Feltetel_fajta::osszehasonlitas: {
+      Feltetel_fa::Osszehasonlitas& o = fa.osszehasonlitasok[cs.elso];
+      return osszehasonlitas(cs.muvelet, operandus(std::move(o.bal), tabla),
+                             operandus(std::move(o.jobb), tabla));
+    }
+    case Feltetel_fajta::es:
+      return es(reszek[cs.elso], reszek[cs.masodik]);
+    case Feltetel_fajta::vagy:
+      return tagad(es(tagad(reszek[cs.elso]), tagad(reszek[cs.masodik])));
+    case Feltetel_fajta::tagadas:
+      return tagad(reszek[cs.elso]);
   }
-  iranyit(a.hamis_eleje, b.belepes);
-  mezo(a.igaz_vege) = b.igaz_eleje;
-  return {a.belepes, a.igaz_eleje, b.igaz_vege, b.hamis_eleje, b.hamis_vege, 0};
+  return {};
 }
 
-// Reduces the elements as the stack of a row would be reduced, once for all
-// rows: from the topmost condition code down, each code takes the operands
-// that stand above it and the Boolean results that earlier reductions left
-// on top. A comparison leaves those results where they were and adds its
-// own; a connective reads the topmost one (NOT) or two (AND, OR) and leaves
-// the rest beneath its own. The condition has an answer when the reduction
-// of the bottom code leaves nothing behind.
-//
-// Instead of Boolean results, the reduction keeps sub-conditions and links
-// their comparisons, so that a row walks from comparison to comparison and
-// reads only what decides its answer.
-std::optional<Feltetel> Feltetel::fordit(const std::vector<Feltetel_elem>& elemek,
-                                         const Tabla_rek& tabla) {
+// The structure's nodes become parts in their order, each linking the parts
+// of the nodes it combines, so that a row walks from comparison to
+// comparison and reads only what decides its answer. The comparisons are
+// numbered as the structure numbers them.
+std::optional<Feltetel> Feltetel::fordit(std::string_view feltetel, const Tabla_rek& tabla) {
+  std::optional<Feltetel_fa> fa = feltetel_szerkezete(feltetel);
+  if (!fa) return std::nullopt;
   Feltetel f;
-  std::vector<Resz> logikai;  // Boolean results on the stack; the last is on top
-  std::vector<Alak> alakok;
-  std::size_t teteje = elemek.size();
-  for (;;) {
-    std::size_t kod_felett = teteje;
-    while (kod_felett > 0 && !elemek[kod_felett - 1].op)
-      --kod_felett;
-    if (kod_felett == 0) return std::nullopt;
-    const auto muvelet = static_cast<Muvelet>(elemek[kod_felett - 1].adat[0] - '1');
-    const std::size_t operandusok = teteje - kod_felett;
-
-    Resz uj;
-    if (muvelet == Muvelet::AND || muvelet == Muvelet::OR || muvelet == Muvelet::NOT) {
-      const std::size_t olvas = muvelet == Muvelet::NOT ? 1 : 2;
-      if (operandusok > 0 || logikai.size() < olvas) return std::nullopt;
-      const Resz a = logikai.back();
-      logikai.pop_back();
-      const Resz b = olvas == 2 ? logikai.back() : a;
-      if (olvas == 2) logikai.pop_back();
-      uj = f.osszekapcsol(muvelet, a, b);
-      alakok.push_back({muvelet, a.alak, b.alak});
-    } else {
-      if (operandusok < 2) return std::nullopt;
-      // The operand written last is gathered first and stands on the right;
-      // everything gathered after it, joined as the stack would join it,
-      // stands on the left.
-      std::string bal = elemek[teteje - 2].adat.substr(1);
-      for (std::size_t k = teteje - 2; k-- > kod_felett;)
-        (bal += '\n') += elemek[k].adat;
-      uj = f.osszehasonlitas(muvelet, std::move(bal), elemek[teteje - 1].adat.substr(1), tabla);
-      alakok.push_back({muvelet, f.csomopontok_.size() - 1, 0});
-    }
-    uj.alak = alakok.size() - 1;
-    teteje = kod_felett - 1;
-    if (teteje == 0 && logikai.empty()) {
-      f.iranyit(uj.igaz_eleje, elfogad);
-      f.iranyit(uj.hamis_eleje, elutasit);
-      f.belepes_ = uj.belepes;
-      f.kotelezok_gyujtese(alakok, uj.alak);
-      if (f.kotelezok_.size() == f.csomopontok_.size()) f.konjunkcio_keszites();
-      break;
-    }
-    logikai.push_back(uj);
-  }
+  f.csomopontok_.reserve(fa->osszehasonlitasok.size());
+  std::vector<Resz> reszek;
+  reszek.reserve(fa->csomopontok.size());
+  for (const Feltetel_fa::Csomopont& cs : fa->csomopontok)
+    reszek.push_back(f.resz(cs, *fa, reszek, tabla));
+  const Resz& egesz = reszek.back();
+  f.iranyit(egesz.igaz_eleje, elfogad);
+  f.iranyit(egesz.hamis_eleje, elutasit);
+  f.belepes_ = egesz.belepes;
+  f.kotelezok_gyujtese(*fa);
+  if (f.kotelezok_.size() == f.csomopontok_.size()) f.konjunkcio_keszites();
 
   int legutolso_oszlop = -1;
   for (const Csomopont& c : f.csomopontok_)
@@ -181,27 +244,36 @@ std::optional<Feltetel> Feltetel::fordit(const std::vector<Feltetel_elem>& eleme
 // parts hold, OR fails only when both fail, NOT turns holding into failing;
 // AND failing and OR holding leave a choice, so nothing below them is
 // certain.
-void Feltetel::kotelezok_gyujtese(const std::vector<Alak>& alakok, std::size_t gyoker) {
-  std::vector<std::pair<std::size_t, bool>> hatra = {{gyoker, true}};
+void Feltetel::kotelezok_gyujtese(const Feltetel_fa& fa) {
+  std::vector<std::pair<std::size_t, bool>> hatra = {{fa.csomopontok.size() - 1, true}};
+  auto mindketto = [&](const Feltetel_fa::Csomopont& cs, bool teljesul) {
+    hatra.push_back({cs.elso, teljesul});
+    hatra.push_back({cs.masodik, teljesul});
+  };
   while (!hatra.empty()) {
     const auto [i, teljesul] = hatra.back();
     hatra.pop_back();
-    const Alak& alak = alakok[i];
-    if (alak.muvelet == Muvelet::NOT) {
-      hatra.push_back({alak.a, !teljesul});
-    } else if ((alak.muvelet == Muvelet::AND && teljesul) ||
-               (alak.muvelet == Muvelet::OR && !teljesul)) {
-      hatra.push_back({alak.a, teljesul});
-      hatra.push_back({alak.b, teljesul});
-    } else if (alak.muvelet != Muvelet::AND && alak.muvelet != Muvelet::OR) {
-      kotelezok_.push_back({alak.a, teljesul});
+    const Feltetel_fa::Csomopont& cs = fa.csomopontok[i];
+    switch (kulcsszo_sora(cs.muvelet).fajta) {
+      case Feltetel_fajta::osszehasonlitas:
+        kotelezok_.push_back({cs.elso, teljesul});
+        break;
+      case Feltetel_fajta::es:
+        if (teljesul) mindketto(cs, teljesul);
+        break;
+      case Feltetel_fajta::vagy:
+        if (!teljesul) mindketto(cs, teljesul);
+        break;
+      case Feltetel_fajta::tagadas:
+        hatra.push_back({cs.elso, !teljesul});
+        break;
     }
   }
 }
 
-Feltetel::Operandus Feltetel::operandus(std::string szoveg, const Tabla_rek& tabla) {
-  if (!ertekszo(szoveg)) return {oszlop_vagy_utolso(tabla, szoveg), {}};
-  return {-1, std::move(szoveg)};
+Feltetel::Operandus Feltetel::operandus(Feltetel_fa::Operandus o, const Tabla_rek& tabla) {
+  if (!o.ertek) return {oszlop_vagy_utolso(tabla, o.szoveg), {}};
+  return {-1, std::move(o.szoveg)};
 }
 
 namespace {
@@ -244,30 +316,74 @@ namespace {
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-// One comparison; the evaluators of this file take it inline.
-[[gnu::always_inline]] inline bool hasonlit(Feltetel::Muvelet muvelet, std::string_view bal,
-                                            std::string_view jobb) {
-  using Muvelet = Feltetel::Muvelet;
+// What a comparison asks of the order of its two values as bytes: the
+// whole meaning of a comparison keyword. A connective compares nothing.
+constexpr bool elfogadja(M muvelet, std::strong_ordering rend) {
   switch (muvelet) {
-    case Muvelet::EQ:
-      return egyenlo(bal, jobb);
-    case Muvelet::NEQ:
-      return !egyenlo(bal, jobb);
-    case Muvelet::LTE:
-      return sorrend(bal, jobb) <= 0;
-    case Muvelet::GTE:
-      return sorrend(bal, jobb) >= 0;
-    case Muvelet::LT:
-      return sorrend(bal, jobb) < 0;
-    default:
-      return sorrend(bal, jobb) > 0;
+    case M::EQ:
+      return rend == 0;
+    case M::NEQ:
+      return rend != 0;
+    case M::LT:
+      return rend < 0;
+    case M::LTE:
+      return rend <= 0;
+    case M::GT:
+      return rend > 0;
+    case M::GTE:
+      return rend >= 0;
+    case M::AND:
+    case M::NOT:
+    case M::OR:
+      return false;
   }
+  return false;
+}
+
+// The answers of a comparison when its left value sorts below, equal to
+// and above its right one.
+struct Valaszok {
+  bool kisebbre, egyenlore, nagyobbra;
+};
+constexpr Valaszok valaszai(M muvelet) {
+  return {elfogadja(muvelet, std::strong_ordering::less),
+          elfogadja(muvelet, std::strong_ordering::equal),
+          elfogadja(muvelet, std::strong_ordering::greater)};
+}
+
+// One comparison; the evaluators of this file take it inline. One that does
+// not tell below from above needs only whether the values are equal.
+template <M muvelet>
+[[gnu::always_inline]] inline bool hasonlit(std::string_view bal, std::string_view jobb) {
+  constexpr Valaszok v = valaszai(muvelet);
+  if constexpr (v.kisebbre == v.nagyobbra) {
+    return egyenlo(bal, jobb) ? v.egyenlore : v.kisebbre;
+  } else {
+    const int s = sorrend(bal, jobb);
+    return s < 0 ? v.kisebbre : s > 0 ? v.nagyobbra : v.egyenlore;
+  }
+}
+[[gnu::always_inline]] inline bool hasonlit(M muvelet, std::string_view bal,
+                                            std::string_view jobb) {
+  switch (muvelet) {
+#define RELALG_FELTETEL_ESETE(nev, fajta) \
+  case M::nev:                            \
+    return hasonlit<M::nev>(bal, jobb);
+    RELALG_FELTETEL_KULCSSZAVAI(RELALG_FELTETEL_ESETE)
+#undef RELALG_FELTETEL_ESETE
+  }
+  return false;
 }
 
 }  // namespace
 
-bool Feltetel::teljesul(Muvelet muvelet, std::string_view bal, std::string_view jobb) {
+bool Feltetel::teljesul(Feltetel_muvelet muvelet, std::string_view bal, std::string_view jobb) {
   return hasonlit(muvelet, bal, jobb);
+}
+
+bool Feltetel::egyenloseg(Feltetel_muvelet muvelet, bool teljesul) {
+  const Valaszok v = valaszai(muvelet);
+  return v.egyenlore == teljesul && v.kisebbre != teljesul && v.nagyobbra != teljesul;
 }
 
 bool Feltetel::elvegez(std::string_view sor) {
@@ -275,15 +391,15 @@ bool Feltetel::elvegez(std::string_view sor) {
   return elvegez(cellak_.data());
 }
 
-// Each comparison required to fail EQ or to hold NEQ between a column and a
-// literal joins its column's literals, once the column has two or more.
+// Each comparison between a column and a literal that comes out as required
+// exactly when its values differ (NEQ holding, EQ failing) joins its
+// column's literals, once the column has two or more.
 void Feltetel::konjunkcio_keszites() {
   Konjunkcio k;
   std::vector<std::vector<std::size_t>> kizarok;  // by column, the comparisons
   for (const Kotelezo& kot : kotelezok_) {
     const Osszehasonlitas& o = csomopontok_[kot.osszehasonlitas].o;
-    const bool kulonbozo =
-        (o.muvelet == Muvelet::NEQ && kot.teljesul) || (o.muvelet == Muvelet::EQ && !kot.teljesul);
+    const bool kulonbozo = egyenloseg(o.muvelet, !kot.teljesul);
     const bool oszlop_es_literal = (o.bal.oszlop < 0) != (o.jobb.oszlop < 0);
     if (!kulonbozo || !oszlop_es_literal) continue;
     const auto oszlop = static_cast<std::size_t>(std::max(o.bal.oszlop, o.jobb.oszlop));
@@ -325,19 +441,16 @@ namespace {
 
 // How two values compare by comparison m, from their first eight bytes as
 // elso_nyolc gives them, when those differ.
-template <Feltetel::Muvelet m>
+template <M m>
 bool elotag_szerint(std::uint64_t bal, std::uint64_t jobb) {
-  using Muvelet = Feltetel::Muvelet;
-  if constexpr (m == Muvelet::EQ) return false;
-  if constexpr (m == Muvelet::NEQ) return true;
-  if constexpr (m == Muvelet::LT || m == Muvelet::LTE) return bal < jobb;
-  return bal > jobb;
+  constexpr Valaszok v = valaszai(m);
+  return bal < jobb ? v.kisebbre : v.nagyobbra;
 }
 
 // The rows of `helyek` whose two cells compare as `teljesul` says, by one
 // comparison known when compiled. Where each side is one cell for all rows
 // or comes with its cells' first eight bytes, those decide first.
-template <Feltetel::Muvelet muvelet>
+template <M muvelet>
 void hasonlitva_szur(const Feltetel::Koteg& koteg, int bal, std::string_view bal_ertek, int jobb,
                      std::string_view jobb_ertek, bool teljesul,
                      std::vector<std::uint32_t>& helyek) {
@@ -359,7 +472,7 @@ void hasonlitva_szur(const Feltetel::Koteg& koteg, int bal, std::string_view bal
   };
   const Oldal b = oldal(bal, bal_ertek), j = oldal(jobb, jobb_ertek);
   auto cellakkal = [&](std::uint32_t i) {
-    return hasonlit(muvelet, b.cellak[i * b.lepes], j.cellak[i * j.lepes]);
+    return hasonlit<muvelet>(b.cellak[i * b.lepes], j.cellak[i * j.lepes]);
   };
   auto megtart = [&](auto&& teljesul_e) {
     auto ki = helyek.begin();
@@ -380,19 +493,17 @@ void hasonlitva_szur(const Feltetel::Koteg& koteg, int bal, std::string_view bal
   }
 }
 
-// hasonlitva_szur for each comparison, at its code's place (the
-// connectives have none).
+// hasonlitva_szur for each keyword, at its place in the table (a
+// connective's is never asked for).
 using Szuro = void (*)(const Feltetel::Koteg&, int, std::string_view, int, std::string_view, bool,
                        std::vector<std::uint32_t>&);
-using M = Feltetel::Muvelet;
-template <M... osszehasonlitasok>
-constexpr std::array<Szuro, static_cast<std::size_t>(M::OR) + 1> szurok_kodonkent() {
-  std::array<Szuro, static_cast<std::size_t>(M::OR) + 1> szurok{};
-  ((szurok[static_cast<std::size_t>(osszehasonlitasok)] = &hasonlitva_szur<osszehasonlitasok>),
-   ...);
-  return szurok;
+template <std::size_t... kulcsszo>
+constexpr std::array<Szuro, sizeof...(kulcsszo)> szurok_kulcsszavankent(
+    std::index_sequence<kulcsszo...>) {
+  return {&hasonlitva_szur<feltetel_kulcsszavai[kulcsszo].muvelet>...};
 }
-constexpr auto szurok = szurok_kodonkent<M::EQ, M::NEQ, M::LT, M::LTE, M::GT, M::GTE>();
+constexpr auto szurok =
+    szurok_kulcsszavankent(std::make_index_sequence<std::size(feltetel_kulcsszavai)>());
 
 }  // namespace
 

@@ -1,12 +1,14 @@
 // feltetel.h — the condition language of selection.
 //
 // A condition text such as AND(EQ(a,'x'),LT(b,5)) is compiled in one
-// left-to-right scan into a sequence of elements: condition codes and
-// operands, in the order of the text. Those elements are then reduced once,
-// without any row, from the last condition code back to the first: every
-// comparison becomes a step that reads two cells or literals, every
-// connective a step that combines earlier steps. A selection runs the steps
-// on each row; the last step is the answer.
+// left-to-right scan into a sequence of elements: keywords and operands, in
+// the order of the text. Those elements are reduced once, without any row,
+// from the last keyword back to the first, into the condition's structure
+// (Feltetel_fa): every comparison with its two operands, every connective
+// with the conditions it combines. Over a table that structure becomes a
+// chain of steps: every comparison reads two cells or literals and names the
+// step that comes next, or the answer. A selection runs the steps on each
+// row.
 #pragma once
 
 #include <cstddef>
@@ -15,32 +17,116 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <variant>
 #include <vector>
 
 #include "szoveg.h"
 
 struct Tabla_rek;
 
-// One compiled element: a condition code "1" to "9" (op true), or an
-// operand written as "0" followed by its text (op false).
-struct Feltetel_elem {
-  bool op;
-  std::string adat;
-  bool operator==(const Feltetel_elem&) const = default;
+// The condition keywords, one row each, in the order the compiler tries
+// them at a position (no two can match at the same one): the keyword, which
+// is also its text, and what it does (Feltetel_fajta). A keyword of three
+// letters is recognised by itself, one of two letters only with the "(" after
+// it. What each comparison asks of its two values is `elfogadja` in
+// feltetel.cpp; everything else about a keyword is read from this table.
+#define RELALG_FELTETEL_KULCSSZAVAI(SOR) \
+  SOR(AND, es)                           \
+  SOR(NOT, tagadas)                      \
+  SOR(NEQ, osszehasonlitas)              \
+  SOR(LTE, osszehasonlitas)              \
+  SOR(GTE, osszehasonlitas)              \
+  SOR(EQ, osszehasonlitas)               \
+  SOR(LT, osszehasonlitas)               \
+  SOR(GT, osszehasonlitas)               \
+  SOR(OR, vagy)
+
+enum class Feltetel_muvelet : std::uint8_t {
+#define RELALG_FELTETEL_NEVE(nev, fajta) nev,
+  RELALG_FELTETEL_KULCSSZAVAI(RELALG_FELTETEL_NEVE)
+#undef RELALG_FELTETEL_NEVE
 };
+
+// What a keyword does: compares two values, or holds when both of its two
+// conditions hold (es), when either does (vagy), or when its one condition
+// does not (tagadas).
+enum class Feltetel_fajta : std::uint8_t { osszehasonlitas, es, vagy, tagadas };
+
+struct Feltetel_kulcsszo {
+  Feltetel_muvelet muvelet;
+  std::string_view szoveg;
+  Feltetel_fajta fajta;
+
+  constexpr bool osszehasonlito() const { return fajta == Feltetel_fajta::osszehasonlitas; }
+  // How many values (a comparison) or conditions (a connective) it takes.
+  constexpr int argumentumok() const {
+    switch (fajta) {
+      case Feltetel_fajta::osszehasonlitas:
+      case Feltetel_fajta::es:
+      case Feltetel_fajta::vagy:
+        return 2;
+      case Feltetel_fajta::tagadas:
+        return 1;
+    }
+    return 0;
+  }
+};
+
+// Row i describes the keyword whose Feltetel_muvelet is i.
+inline constexpr Feltetel_kulcsszo feltetel_kulcsszavai[] = {
+#define RELALG_FELTETEL_SORA(nev, fajta) {Feltetel_muvelet::nev, #nev, Feltetel_fajta::fajta},
+    RELALG_FELTETEL_KULCSSZAVAI(RELALG_FELTETEL_SORA)
+#undef RELALG_FELTETEL_SORA
+};
+
+constexpr const Feltetel_kulcsszo& kulcsszo_sora(Feltetel_muvelet muvelet) {
+  return feltetel_kulcsszavai[static_cast<std::size_t>(muvelet)];
+}
+
+// One compiled element: a keyword, or an operand as written.
+using Feltetel_elem = std::variant<Feltetel_muvelet, std::string>;
 
 std::vector<Feltetel_elem> feltetel_forditas(std::string_view feltetel);
 
+// A condition's structure, as the evaluator reduces it.
+struct Feltetel_fa {
+  struct Operandus {
+    std::string szoveg;
+    bool ertek;  // a literal (it begins with an apostrophe or a digit); else a name
+  };
+  // A comparison's values, the one written first on the left. A comparison
+  // followed by more operands, as EQ(a,b)c, compares the last one written
+  // with the one before it, to which the earlier ones are joined, nearest
+  // first, each after a line feed: EQ(a,b)c compares "b\na" with c.
+  struct Osszehasonlitas {
+    Operandus bal, jobb;
+  };
+  struct Csomopont {
+    Feltetel_muvelet muvelet;
+    // A comparison's place in `osszehasonlitasok`; a connective's
+    // conditions, as node numbers, the one written first in `elso` (NOT
+    // reads `elso` alone).
+    std::size_t elso = 0, masodik = 0;
+  };
+  // Every node stands after the nodes it combines; the last one is the
+  // whole condition.
+  std::vector<Csomopont> csomopontok;
+  std::vector<Osszehasonlitas> osszehasonlitasok;  // in the order of their nodes
+};
+
+// The structure of a condition text, or nothing when the text cannot be
+// reduced to one condition (a selection with it fails: "Hibás feltétel").
+std::optional<Feltetel_fa> feltetel_szerkezete(std::string_view feltetel);
+
 class Feltetel {
  public:
-  enum class Muvelet : std::uint8_t { AND, NOT, NEQ, LTE, GTE, EQ, LT, GT, OR };
   // A comparison operand: the cell of a column, or a literal value.
   struct Operandus {
     int oszlop;         // -1 for a literal
     std::string ertek;  // the literal
   };
   struct Osszehasonlitas {
-    Muvelet muvelet;
+    Feltetel_muvelet muvelet;
     Operandus bal, jobb;
   };
   // A comparison that every row the condition accepts passes the same way.
@@ -53,10 +139,9 @@ class Feltetel {
   Feltetel(Feltetel&&) = default;
   Feltetel& operator=(Feltetel&&) = default;
 
-  // The compiled condition over the attributes of `tabla`, or nothing when
-  // the elements cannot be reduced to a single answer.
-  static std::optional<Feltetel> fordit(const std::vector<Feltetel_elem>& elemek,
-                                        const Tabla_rek& tabla);
+  // The condition text compiled over the attributes of `tabla`, or nothing
+  // when it has no structure (feltetel_szerkezete).
+  static std::optional<Feltetel> fordit(std::string_view feltetel, const Tabla_rek& tabla);
 
   // Whether the condition holds for a data row of the table, given by its row text.
   bool elvegez(std::string_view sor);
@@ -89,7 +174,10 @@ class Feltetel {
   std::size_t osszehasonlitasok_szama() const { return csomopontok_.size(); }
   const Osszehasonlitas& osszehasonlitas(std::size_t i) const { return csomopontok_[i].o; }
   const std::vector<Kotelezo>& kotelezok() const { return kotelezok_; }
-  static bool teljesul(Muvelet muvelet, std::string_view bal, std::string_view jobb);
+  static bool teljesul(Feltetel_muvelet muvelet, std::string_view bal, std::string_view jobb);
+  // Whether a comparison comes out as `teljesul` exactly when its two values
+  // are the same bytes.
+  static bool egyenloseg(Feltetel_muvelet muvelet, bool teljesul);
 
  private:
   Feltetel() = default;
@@ -101,18 +189,16 @@ class Feltetel {
   };
   static constexpr std::int64_t elfogad = -1, elutasit = -2;
   struct Resz;
-  // The shape of the condition: a comparison, or a connective of earlier parts.
-  struct Alak {
-    Muvelet muvelet;
-    std::size_t a, b;  // a comparison's index; a connective's parts (NOT reads a only)
-  };
 
   std::int64_t& mezo(std::int64_t szam);
   void iranyit(std::int64_t lista, std::int64_t cel);
-  Resz osszehasonlitas(Muvelet muvelet, std::string bal, std::string jobb, const Tabla_rek& tabla);
-  Resz osszekapcsol(Muvelet muvelet, const Resz& a, const Resz& b);
-  Operandus operandus(std::string szoveg, const Tabla_rek& tabla);
-  void kotelezok_gyujtese(const std::vector<Alak>& alakok, std::size_t gyoker);
+  Resz resz(const Feltetel_fa::Csomopont& csomopont, Feltetel_fa& fa,
+            const std::vector<Resz>& reszek, const Tabla_rek& tabla);
+  Resz osszehasonlitas(Feltetel_muvelet muvelet, Operandus bal, Operandus jobb);
+  Resz es(const Resz& a, const Resz& b);
+  static Resz tagad(const Resz& a);
+  static Operandus operandus(Feltetel_fa::Operandus o, const Tabla_rek& tabla);
+  void kotelezok_gyujtese(const Feltetel_fa& fa);
   static std::string_view ertek(const Operandus& o, const std::string_view* cellak) {
     return o.oszlop < 0 ? o.ertek : cellak[static_cast<std::size_t>(o.oszlop)];
   }
@@ -128,7 +214,7 @@ class Feltetel {
     };
     // Any other comparison, with the outcome it must have.
     struct Lepes {
-      Muvelet muvelet;
+      Feltetel_muvelet muvelet;
       bool teljesul;
       int bal, jobb;                           // columns, or -1 for a literal
       std::string_view bal_ertek, jobb_ertek;  // views of the literals

@@ -380,7 +380,7 @@ void kivalaszt(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const 
     if (k.sor.Hiba(eredmeny) == nullptr) lefutott(k, "an earlier table of this name is the result");
     return;
   }
-  std::optional<Feltetel> f = Feltetel::fordit(feltetel_forditas(feltetel.szoveg()), *t);
+  std::optional<Feltetel> f = Feltetel::fordit(feltetel.szoveg(), *t);
   if (!f) {
     k.sor.Hibas(eredmeny, Nev::osszetett({uzenetek().hibas_feltetel, feltetel}));
     return;

@@ -108,8 +108,7 @@ void kotelezok_beosztasa(Terv& terv, const Feltetel& feltetel, std::size_t elso)
       terv.tenyezok[olvasott.empty() ? elso : olvasott[0]].szurok.push_back(k);
       continue;
     }
-    const bool egyenloseg = (o.muvelet == Feltetel::Muvelet::EQ && k.teljesul) ||
-                            (o.muvelet == Feltetel::Muvelet::NEQ && !k.teljesul);
+    const bool egyenloseg = Feltetel::egyenloseg(o.muvelet, k.teljesul);
     if (!egyenloseg) {
       terv.csak_egeszben.push_back(k);
       continue;
@@ -232,10 +231,6 @@ Osszekapcsolasi_terv osszekapcsolas_terve(const Tabla_rek& tabla, const Feltetel
 
 namespace {
 
-// The comparisons' keywords, in the order of Feltetel::Muvelet.
-constexpr std::array<std::string_view, 9> muveletek_neve = {"AND", "NOT", "NEQ", "LTE", "GTE",
-                                                            "EQ",  "LT",  "GT",  "OR"};
-
 const std::string& operandus_szovege(const Feltetel::Operandus& o, const Tabla_rek& tabla) {
   return o.oszlop < 0 ? o.ertek : (*tabla.fejlec)[static_cast<std::size_t>(o.oszlop)];
 }
@@ -247,9 +242,9 @@ std::string kotelezok_szovege(const std::vector<Feltetel::Kotelezo>& kotelezok,
   std::string ki;
   for (const Feltetel::Kotelezo& k : kotelezok) {
     const Feltetel::Osszehasonlitas& o = feltetel.osszehasonlitas(k.osszehasonlitas);
-    const std::string osszehasonlitas =
-        std::string(muveletek_neve[static_cast<std::size_t>(o.muvelet)]) + "(" +
-        operandus_szovege(o.bal, tabla) + "," + operandus_szovege(o.jobb, tabla) + ")";
+    const std::string osszehasonlitas = std::string(kulcsszo_sora(o.muvelet).szoveg) + "(" +
+                                        operandus_szovege(o.bal, tabla) + "," +
+                                        operandus_szovege(o.jobb, tabla) + ")";
     if (!ki.empty()) ki += " and ";
     ki += k.teljesul ? osszehasonlitas : "NOT(" + osszehasonlitas + ")";
   }

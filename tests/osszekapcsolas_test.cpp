@@ -167,7 +167,7 @@ TEST(Osszekapcsolas, AgreesWithCheckingEveryRowOfTheProduct) {
     const std::string feltetel = generator.talan_hibas(
         generator.szam(2) == 0 ? generator.kapcsolas(*tabla.fejlec) : generator.feltetel());
 
-    std::optional<Feltetel> f = Feltetel::fordit(feltetel_forditas(feltetel), tabla);
+    std::optional<Feltetel> f = Feltetel::fordit(feltetel, tabla);
     std::vector<std::string> vart;
     if (f) {
       for (const std::string& sor : sorszovegek(tabla))
@@ -228,7 +228,7 @@ class Kis_tablak {
 };
 
 Feltetel fordit(const std::string& feltetel, const Tabla_rek& tabla) {
-  std::optional<Feltetel> f = Feltetel::fordit(feltetel_forditas(feltetel), tabla);
+  std::optional<Feltetel> f = Feltetel::fordit(feltetel, tabla);
   if (!f) ADD_FAILURE() << "no answer: " << feltetel;
   return std::move(f).value();
 }

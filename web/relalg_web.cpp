@@ -9,6 +9,8 @@
 // (a start and a length for each buffer of drot.h, in order), and calls
 // relalg_felszabadit. Asked for, a run also records every line's reductions
 // as a tree, with the first rows of every table in it.
+// relalg_kulcsszavak gives the language's keywords, for the editor and the
+// hints.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include "epito.h"
 #include "kifejezesfa.h"
 #include "kombinaciok.h"
+#include "kulcsszavak.h"
 #include "megjelenites.h"
 #include "muveletek.h"
 #include "szkript.h"
@@ -210,6 +213,13 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* relalg_futtat(int fakkal) {
   elenged(bemenet);
   pufferek();
   return futas.data();
+}
+
+// The keywords of expressions and conditions, as kulcsszavak_json writes
+// them: a NUL-terminated UTF-8 text that lives as long as the module.
+EMSCRIPTEN_KEEPALIVE const char* relalg_kulcsszavak() {
+  static const std::string json = kulcsszavak_json();
+  return json.c_str();
 }
 
 // Gives back the memory of the last run's reply.

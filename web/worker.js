@@ -20,25 +20,10 @@ function szovegAt(modul, mutato) {
   return new TextDecoder().decode(modul.HEAPU8.subarray(mutato, vege));
 }
 
-// ---- STUB: the keyword lists, until the engine exports relalg_kulcsszavak.
-// At that merge this function's body becomes
-//   return JSON.parse(szovegAt(modul, modul._relalg_kulcsszavak()));
-// and nothing else in the page changes.
+// The keyword lists of expressions and conditions, as the engine gives them.
 function kulcsszavak(modul) {
-  const operator = (keyword, prefix, tableOperands) =>
-    ({keyword, recognised: keyword.slice(0, 4), prefix, tableOperands});
-  const condition = (keyword, kind, args) => ({keyword, kind, arguments: args});
-  return {
-    operators: [operator('union', 'unio', 2), operator('minus', 'kivon', 2), operator('product', 'szoroz', 2),
-                operator('project', 'vetit', 1), operator('select', 'kivalasztas', 1), operator('rename', '', 1)],
-    conditions: [condition('AND', 'connective', 2), condition('NOT', 'connective', 1),
-                 condition('NEQ', 'comparison', 2), condition('LTE', 'comparison', 2),
-                 condition('GTE', 'comparison', 2), condition('EQ', 'comparison', 2),
-                 condition('LT', 'comparison', 2), condition('GT', 'comparison', 2),
-                 condition('OR', 'connective', 2)],
-  };
+  return JSON.parse(szovegAt(modul, modul._relalg_kulcsszavak()));
 }
-// ---- end of the stub.
 
 // Copies every buffer of the last run out of the module's memory.
 function pufferek(modul, drot, leiro) {
