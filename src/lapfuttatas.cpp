@@ -2,7 +2,6 @@
 #include "lapfuttatas.h"
 
 #include <algorithm>
-#include <array>
 #include <new>
 #include <sstream>
 
@@ -16,22 +15,16 @@
 
 namespace {
 
-// The condition keywords in the order of the condition codes "1" to "9".
-constexpr std::array<std::string_view, 9> feltetel_kulcsszavak = {"AND", "NOT", "NEQ", "LTE", "GTE",
-                                                                  "EQ",  "LT",  "GT",  "OR"};
-
 void egyszer(std::vector<std::string>& lista, std::string_view elem) {
   if (std::find(lista.begin(), lista.end(), elem) == lista.end()) lista.emplace_back(elem);
 }
 
 // The condition keywords a condition text holds, as the engine's condition
 // compiler reads them.
-void feltetel_kulcsszavai(std::string_view feltetel, std::vector<std::string>& kulcsszavak) {
-  for (const Feltetel_elem& e : feltetel_forditas(feltetel)) {
-    const int kod = e.op && e.adat.size() == 1 ? e.adat[0] - '1' : -1;
-    if (kod >= 0 && kod < static_cast<int>(feltetel_kulcsszavak.size()))
-      egyszer(kulcsszavak, feltetel_kulcsszavak[static_cast<std::size_t>(kod)]);
-  }
+void hasznalt_feltetelek(std::string_view feltetel, std::vector<std::string>& kulcsszavak) {
+  for (const Feltetel_elem& e : feltetel_forditas(feltetel))
+    if (const Feltetel_muvelet* m = std::get_if<Feltetel_muvelet>(&e))
+      egyszer(kulcsszavak, kulcsszo_sora(*m).szoveg);
 }
 
 // A selection's condition, from its result name: the operator's prefix, its
@@ -55,7 +48,7 @@ Sor_muveletei sor_muveletei(const Kifejezesfa& fa) {
     if (cs.muvelet == nullptr) continue;
     egyszer(s.muveletek, cs.muvelet->kulcsszo);
     if (cs.muvelet->nev_elotag.szoveg() == "kivalasztas")
-      feltetel_kulcsszavai(kivalasztas_feltetele(cs, fa), s.feltetelek);
+      hasznalt_feltetelek(kivalasztas_feltetele(cs, fa), s.feltetelek);
   }
   return s;
 }
@@ -138,6 +131,6 @@ bool ismert_muvelet(std::string_view kulcsszo) {
 }
 
 bool ismert_feltetel(std::string_view kulcsszo) {
-  return std::find(feltetel_kulcsszavak.begin(), feltetel_kulcsszavak.end(), kulcsszo) !=
-         feltetel_kulcsszavak.end();
+  return std::any_of(std::begin(feltetel_kulcsszavai), std::end(feltetel_kulcsszavai),
+                     [&](const Feltetel_kulcsszo& k) { return k.szoveg == kulcsszo; });
 }
