@@ -352,6 +352,9 @@ function extensionsFor(beallitasok, readOnly) {
     }));
   }
   if (beallitasok.cimke) extensions.push(EditorView.contentAttributes.of({'aria-label': beallitasok.cimke}));
+  // In the tab order in its own right, so that its scrolling frame can be
+  // reached from the keyboard.
+  extensions.push(EditorView.contentAttributes.of({tabindex: '0'}));
   return extensions;
 }
 
