@@ -11,7 +11,7 @@
 //
 // The editor's script is kept in localStorage as it is edited and comes
 // back after a reload; "New" clears it. A script from an example, a file
-// or a link replaces edits not yet run elsewhere only when the user says so.
+// or a link replaces the user's own edits only when the user says so.
 import * as cp1250 from './cp1250.js';
 import * as megosztas from './megosztas.js';
 import {szam, t} from './nyelv.js';
