@@ -130,6 +130,7 @@ languages.value = nyelv();
 languages.addEventListener('change', () => valaszt(languages.value));
 figyel(() => {
   feliratoz(document);
+  editor.cimke(t('szkript'));
   say(...statusParts);
   if (shown === null) return;
   show(shown.run, shown.text);

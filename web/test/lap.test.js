@@ -122,9 +122,12 @@ test('in English a message carries its meaning, and the plan is in English words
   assert.deepEqual(message, ['Nincs ilyen tábla: X', 'No such table: X']);
   await page.evaluate(() => document.querySelectorAll('.result')[1].querySelector('.tree .node').click());
   assert.match(await page.$eval('.node-view .plan', (p) => p.textContent), /rows looked up by hash on c = a of factor 1/);
+  const editorLabel = () => page.$eval('#script .cm-content', (c) => c.getAttribute('aria-label'));
+  assert.equal(await editorLabel(), 'Script');
   await page.select('#language', 'hu');
   assert.equal(await page.$('.result .gloss'), null);
   assert.equal(await page.$eval('#run', (b) => b.textContent), 'Futtatás');
+  assert.equal(await editorLabel(), 'Szkript');
   await closePage(page);
 });
 
