@@ -37,9 +37,11 @@ const visibleItems = (tree) => Array.from(tree.querySelectorAll('[role=treeitem]
 // The treeitem of the node above `item`, or null.
 const parentOf = (item) => item.parentElement.parentElement.closest('li')?.firstChild ?? null;
 
+// Gives nothing, so that a key that opens or closes a node moves nowhere.
 function setExpanded(item, expanded) {
   item.setAttribute('aria-expanded', String(expanded));
   item.parentElement.classList.toggle('closed', !expanded);
+  return undefined;
 }
 
 function focusItem(tree, item) {
@@ -59,16 +61,11 @@ function onKey(tree, item, key, open) {
     ArrowUp: () => items[at - 1],
     Home: () => items[0],
     End: () => items[items.length - 1],
-    ArrowRight: () => {
-      if (expanded === 'false') setExpanded(item, true);
-      else if (expanded === 'true') return items[at + 1];
-      return undefined;
-    },
-    ArrowLeft: () => {
-      if (expanded === 'true') setExpanded(item, false);
-      else return parent ?? undefined;
-      return undefined;
-    },
+    // Opens a closed node, else goes to its first child (a leaf stays).
+    ArrowRight: () => (expanded === 'false' ? setExpanded(item, true) :
+                       expanded === 'true' ? items[at + 1] : undefined),
+    // Closes an open node, else goes to its parent.
+    ArrowLeft: () => (expanded === 'true' ? setExpanded(item, false) : parent ?? undefined),
   };
   if (key === 'Enter' || key === ' ') {
     open(item);
