@@ -377,7 +377,7 @@ void kivalaszt(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const 
                Nev& eredmeny) {
   Tabla_rek* t = kezdes(k, m, tabla, szogletes(k.sor.feltetel_nevben, feltetel), eredmeny);
   if (t == nullptr) {
-    if (k.sor.Hiba(eredmeny) == nullptr) lefutott(k, "an earlier table of this name is the result");
+    if (k.sor.Hiba(eredmeny) == nullptr) lefutott(k, kivalasztas_leirasa(true, Tervnyelv::kulcsos));
     return;
   }
   std::optional<Feltetel> f = Feltetel::fordit(feltetel.szoveg(), *t);
@@ -397,13 +397,14 @@ void kivalaszt(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const 
       ((potolni_kell(*t) && fejlec.attributumok->size() < t->fejlec->size()) || !sorszamozhato(*t)))
     folytonossa(*t);
   if (!t->folytonos()) {
-    if (k.sor.fa != nullptr) lefutott(k, terv_leirasa(osszekapcsolas_terve(*t, *f), *t, *f));
+    if (k.sor.fa != nullptr)
+      lefutott(k, terv_leirasa(osszekapcsolas_terve(*t, *f), *t, *f, Tervnyelv::kulcsos));
     auto eredmenytabla = uj_tabla(std::move(fejlec));
     eredmenytabla->sorok = Kapcsolt{tenyezoi(*t), kivalasztott_kombinaciok(*t, *f)};
     felvesz_eredmeny(k, std::move(eredmenytabla), eredmeny);
     return;
   }
-  lefutott(k, "the condition is checked on every row");
+  lefutott(k, kivalasztas_leirasa(false, Tervnyelv::kulcsos));
   Listaepito epito(std::move(fejlec));
   cellankent(*t, std::max(f->cellak_szama(), 1),
              [&](std::string_view sor, const std::string_view* cellak) {

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -231,22 +232,75 @@ Osszekapcsolasi_terv osszekapcsolas_terve(const Tabla_rek& tabla, const Feltetel
 
 namespace {
 
+// A phrase of the plan: its key and its English, "{}" standing for each of
+// its arguments in turn. The playground's language tables hold the same keys.
+struct Tervszo {
+  std::string_view kulcs;
+  std::string_view angol;
+};
+constexpr Tervszo nincs_terv_valasztott{
+    "noPlanChosen",
+    "no plan: every combination an earlier selection chose is checked on its composed row text"};
+constexpr Tervszo nincs_terv_oszlopok{
+    "noPlanColumns",
+    "no plan: the table's columns are not its factors' columns together, so every combination "
+    "is checked on its composed row text"};
+constexpr Tervszo tenyezo_szo{"factor", "factor {}"};
+constexpr Tervszo elotag_szo{"rowsUpTo", "the rows up to factor {}"};
+constexpr Tervszo minden_sor{"allRows", "all rows"};
+constexpr Tervszo hasitas{"lookedUp", "rows looked up by hash on {}"};
+constexpr Tervszo kulcs_szo{"key", "{} = {} of {}"};
+constexpr Tervszo es_szo{"and", "{} and {}"};
+constexpr Tervszo csak_azok{"onlyWhere", "only those where {}"};
+constexpr Tervszo egeszben_szo{"whole", "each combination made: the whole condition is checked"};
+constexpr Tervszo osszetetten{"wholeComposed",
+                              "each combination made: the whole condition is checked on its "
+                              "composed row text"};
+constexpr Tervszo egyedul{"aloneTests", "which alone tests {}"};
+constexpr Tervszo csoport_szo{
+    "group", "rows of factor {} with surplus commas, the later factors' cells shifted by {}"};
+constexpr Tervszo csoport_tobb{
+    "groupOrMore",
+    "rows of factor {} with surplus commas, the later factors' cells shifted by {} or more"};
+constexpr Tervszo vesszonkent{"cut", "{}, cut at every comma"};
+constexpr Tervszo korabbi_szo{"earlierResult", "an earlier table of this name is the result"};
+constexpr Tervszo minden_sorra{"everyRow", "the condition is checked on every row"};
+
+// The phrase with its arguments, in the language.
+std::string szo(const Tervszo& sz, Tervnyelv nyelv,
+                std::initializer_list<std::string> argumentumok = {}) {
+  std::string ki;
+  if (nyelv == Tervnyelv::kulcsos) {
+    ki = "\x01" + std::string(sz.kulcs);
+    for (const std::string& a : argumentumok)
+      ki += "\x1f" + a;
+    return ki + "\x02";
+  }
+  std::string_view minta = sz.angol;
+  for (const std::string& a : argumentumok) {
+    const std::size_t hely = minta.find("{}");
+    ki += std::string(minta.substr(0, hely)) + a;
+    minta.remove_prefix(hely + 2);
+  }
+  return ki + std::string(minta);
+}
+
 const std::string& operandus_szovege(const Feltetel::Operandus& o, const Tabla_rek& tabla) {
   return o.oszlop < 0 ? o.ertek : (*tabla.fejlec)[static_cast<std::size_t>(o.oszlop)];
 }
 
 // Required comparisons as the condition writes them, under NOT when one
-// must fail, joined by " and ".
+// must fail, joined by "and".
 std::string kotelezok_szovege(const std::vector<Feltetel::Kotelezo>& kotelezok,
-                              const Tabla_rek& tabla, const Feltetel& feltetel) {
+                              const Tabla_rek& tabla, const Feltetel& feltetel, Tervnyelv nyelv) {
   std::string ki;
   for (const Feltetel::Kotelezo& k : kotelezok) {
     const Feltetel::Osszehasonlitas& o = feltetel.osszehasonlitas(k.osszehasonlitas);
-    const std::string osszehasonlitas = std::string(kulcsszo_sora(o.muvelet).szoveg) + "(" +
-                                        operandus_szovege(o.bal, tabla) + "," +
-                                        operandus_szovege(o.jobb, tabla) + ")";
-    if (!ki.empty()) ki += " and ";
-    ki += k.teljesul ? osszehasonlitas : "NOT(" + osszehasonlitas + ")";
+    std::string osszehasonlitas = std::string(kulcsszo_sora(o.muvelet).szoveg) + "(" +
+                                  operandus_szovege(o.bal, tabla) + "," +
+                                  operandus_szovege(o.jobb, tabla) + ")";
+    if (!k.teljesul) osszehasonlitas = "NOT(" + osszehasonlitas + ")";
+    ki = ki.empty() ? osszehasonlitas : szo(es_szo, nyelv, {ki, osszehasonlitas});
   }
   return ki;
 }
@@ -257,39 +311,43 @@ const std::string& oszlop_neve(const Terv::Tenyezo& t, int oszlop, const Tabla_r
 
 // "factor 2", or "the rows up to factor 2" for the factor that stands for
 // them in a group's plan (elotag; Terv::osszetett in the table's own).
-std::string tenyezo_neve(std::size_t i, std::size_t elotag) {
-  return (i == elotag ? "the rows up to factor " : "factor ") + std::to_string(i + 1);
+std::string tenyezo_neve(std::size_t i, std::size_t elotag, Tervnyelv nyelv) {
+  return szo(i == elotag ? elotag_szo : tenyezo_szo, nyelv, {std::to_string(i + 1)});
 }
 
 // "factor 2, S(c,d): rows looked up by hash on c = a of factor 1; only
 // those where LT(d,'m')", for the factor `tenyezo` of `tabla`. Keys name
 // the factors' own columns; filters are written as the condition reads.
 std::string tenyezo_sora(const Terv& terv, std::size_t i, const Tabla_rek& tenyezo,
-                         const Tabla_rek& tabla, const Feltetel& feltetel, std::size_t elotag) {
+                         const Tabla_rek& tabla, const Feltetel& feltetel, std::size_t elotag,
+                         Tervnyelv nyelv) {
   const Terv::Tenyezo& t = terv.tenyezok[i];
-  std::string ki = tenyezo_neve(i, elotag) + ", " + tenyezo.nev.szoveg() + "(";
+  std::string ki = tenyezo_neve(i, elotag, nyelv) + ", " + tenyezo.nev.szoveg() + "(";
   for (int j = 0; j < t.oszlopszam; ++j)
     ki += (j == 0 ? "" : ",") + oszlop_neve(t, j, tabla);
   ki += "): ";
-  if (t.kulcsok.empty()) ki += "all rows";
-  for (std::size_t n = 0; n < t.kulcsok.size(); ++n) {
-    const Terv::Kulcs& k = t.kulcsok[n];
-    ki += n == 0 ? "rows looked up by hash on " : " and ";
-    ki += oszlop_neve(t, k.oszlop, tabla) + " = " +
-          oszlop_neve(terv.tenyezok[k.elozo], k.elozo_oszlop, tabla) + " of " +
-          tenyezo_neve(k.elozo, elotag);
+  std::string kulcsok;
+  for (const Terv::Kulcs& k : t.kulcsok) {
+    std::string kulcs = szo(kulcs_szo, nyelv,
+                            {oszlop_neve(t, k.oszlop, tabla),
+                             oszlop_neve(terv.tenyezok[k.elozo], k.elozo_oszlop, tabla),
+                             tenyezo_neve(k.elozo, elotag, nyelv)});
+    kulcsok = kulcsok.empty() ? kulcs : szo(es_szo, nyelv, {kulcsok, kulcs});
   }
-  if (!t.szurok.empty()) ki += "; only those where " + kotelezok_szovege(t.szurok, tabla, feltetel);
+  ki += t.kulcsok.empty() ? szo(minden_sor, nyelv) : szo(hasitas, nyelv, {kulcsok});
+  if (!t.szurok.empty())
+    ki += "; " + szo(csak_azok, nyelv, {kotelezok_szovege(t.szurok, tabla, feltetel, nyelv)});
   return ki + "\n";
 }
 
-// "each combination made: the whole condition is checked", and how.
-std::string egeszben_sora(const Terv& terv, std::string_view hogyan, const Tabla_rek& tabla,
-                          const Feltetel& feltetel) {
-  std::string ki = "each combination made: the whole condition is checked";
-  ki += hogyan;
+// "each combination made: the whole condition is checked", on the
+// composed row text in a group's plan, and what it alone tests.
+std::string egeszben_sora(const Terv& terv, bool osszetett, const Tabla_rek& tabla,
+                          const Feltetel& feltetel, Tervnyelv nyelv) {
+  std::string ki = szo(osszetett ? osszetetten : egeszben_szo, nyelv);
   if (!terv.csak_egeszben.empty())
-    ki += ", which alone tests " + kotelezok_szovege(terv.csak_egeszben, tabla, feltetel);
+    ki +=
+        ", " + szo(egyedul, nyelv, {kotelezok_szovege(terv.csak_egeszben, tabla, feltetel, nyelv)});
   return ki + "\n";
 }
 
@@ -297,43 +355,45 @@ std::string egeszben_sora(const Terv& terv, std::string_view hogyan, const Tabla
 // by 2:", then the group's plan, indented.
 std::string csoport_leirasa(const Terv& terv, const Terv::Csoport& cs,
                             const std::vector<const Tabla_rek*>& tenyezok, const Tabla_rek& tabla,
-                            const Feltetel& feltetel) {
+                            const Feltetel& feltetel, Tervnyelv nyelv) {
   const bool tobb_is = cs.eltolas == csoport_eltolasa(terv, cs.tenyezo, cs.eltolas + 1);
-  std::string ki = "rows of factor " + std::to_string(cs.tenyezo + 1) +
-                   " with surplus commas, the later factors' cells shifted by " +
-                   std::to_string(cs.eltolas) + (tobb_is ? " or more" : "") + ":\n";
+  std::string ki = szo(tobb_is ? csoport_tobb : csoport_szo, nyelv,
+                       {std::to_string(cs.tenyezo + 1), std::to_string(cs.eltolas)}) +
+                   ":\n";
   const Terv::Tenyezo& elotag = cs.terv.tenyezok[cs.tenyezo];
-  ki += "  " + tenyezo_neve(cs.tenyezo, cs.tenyezo) + ", cut at every comma";
+  ki += "  " + szo(vesszonkent, nyelv, {tenyezo_neve(cs.tenyezo, cs.tenyezo, nyelv)});
   if (!elotag.szurok.empty())
-    ki += ": only those where " + kotelezok_szovege(elotag.szurok, tabla, feltetel);
+    ki += ": " + szo(csak_azok, nyelv, {kotelezok_szovege(elotag.szurok, tabla, feltetel, nyelv)});
   ki += "\n";
   for (std::size_t j = cs.tenyezo + 1; j < tenyezok.size(); ++j)
-    ki += "  " + tenyezo_sora(cs.terv, j, *tenyezok[j], tabla, feltetel, cs.tenyezo);
-  return ki + "  " + egeszben_sora(cs.terv, " on its composed row text", tabla, feltetel);
+    ki += "  " + tenyezo_sora(cs.terv, j, *tenyezok[j], tabla, feltetel, cs.tenyezo, nyelv);
+  return ki + "  " + egeszben_sora(cs.terv, true, tabla, feltetel, nyelv);
 }
 
 }  // namespace
 
 std::string terv_leirasa(const Osszekapcsolasi_terv& terv, const Tabla_rek& tabla,
-                         const Feltetel& feltetel) {
+                         const Feltetel& feltetel, Tervnyelv nyelv) {
   switch (terv.tartalek) {
     case Terv::Tartalek::kivalasztott_kombinaciok:
-      return "no plan: every combination an earlier selection chose is checked on its composed "
-             "row text\n";
+      return szo(nincs_terv_valasztott, nyelv) + "\n";
     case Terv::Tartalek::eltero_oszlopok:
-      return "no plan: the table's columns are not its factors' columns together, so every "
-             "combination is checked on its composed row text\n";
+      return szo(nincs_terv_oszlopok, nyelv) + "\n";
     case Terv::Tartalek::nincs:
       break;
   }
   const std::vector<const Tabla_rek*> tenyezok = tenyezoi(tabla);
   std::string ki;
   for (std::size_t i = 0; i < terv.tenyezok.size(); ++i)
-    ki += tenyezo_sora(terv, i, *tenyezok[i], tabla, feltetel, Terv::osszetett);
-  ki += egeszben_sora(terv, "", tabla, feltetel);
+    ki += tenyezo_sora(terv, i, *tenyezok[i], tabla, feltetel, Terv::osszetett, nyelv);
+  ki += egeszben_sora(terv, false, tabla, feltetel, nyelv);
   for (const Terv::Csoport& cs : terv.csoportok)
-    ki += csoport_leirasa(terv, cs, tenyezok, tabla, feltetel);
+    ki += csoport_leirasa(terv, cs, tenyezok, tabla, feltetel, nyelv);
   return ki;
+}
+
+std::string kivalasztas_leirasa(bool korabbi, Tervnyelv nyelv) {
+  return szo(korabbi ? korabbi_szo : minden_sorra, nyelv);
 }
 
 namespace {

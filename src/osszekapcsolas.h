@@ -117,11 +117,22 @@ struct Osszekapcsolasi_terv::Csoport {
 // surplus commas they hold, which call for groups.
 Osszekapcsolasi_terv osszekapcsolas_terve(const Tabla_rek& tabla, const Feltetel& feltetel);
 
+// The words of a plan: in English, or keyed for the playground, which says
+// them in its own languages. A keyed phrase is "\x01" KEY, then "\x1f" ARG
+// for each of its arguments, then "\x02"; an argument is a number, a name,
+// a condition or a keyed phrase. Names and conditions stand in both as they
+// are.
+enum class Tervnyelv : std::uint8_t { angol, kulcsos };
+
 // The plan in words, one line per factor and a line for what is left to the
 // whole condition, each ended by "\n"; then each group's heading, and its
 // lines indented by two blanks. Columns bear the table's names.
 std::string terv_leirasa(const Osszekapcsolasi_terv& terv, const Tabla_rek& tabla,
-                         const Feltetel& feltetel);
+                         const Feltetel& feltetel, Tervnyelv nyelv = Tervnyelv::angol);
+
+// How a selection without a join ran, in words: its result is an earlier
+// table of its name (korabbi), or its condition is checked on every row.
+std::string kivalasztas_leirasa(bool korabbi, Tervnyelv nyelv);
 
 // Whether every factor of a product or a table of combinations has few
 // enough rows for its row numbers to be kept (Sorszam).

@@ -133,9 +133,14 @@ TEST(Kifejezesfa, EveryReductionWithItsOperandsAsTheyHappened) {
        "minus:kivonvetitAxvetitBx[1](project:vetitAx[2](table:A[2]) "
        "project:vetitBx[1](table:B[1]))"},
       {"select(product(A,B),EQ(x,'1'))",
-       "select:kivalasztasszorozABEQ[x,'1'][0]<factor 1, A(x,y): all rows; only those where "
-       "EQ(x,'1')\nfactor 2, B(x,y): all rows\neach combination made: the whole condition is "
-       "checked\n>(product:szorozAB[2](table:A[2] table:B[1]))"},
+       "select:kivalasztasszorozABEQ[x,'1'][0]<\x01"
+       "factor\x1f"
+       "1\x02, A(x,y): \x01"
+       "allRows\x02; \x01onlyWhere\x1f"
+       "EQ(x,'1')\x02\n\x01"
+       "factor\x1f"
+       "2\x02, B(x,y): \x01"
+       "allRows\x02\n\x01whole\x02\n>(product:szorozAB[2](table:A[2] table:B[1]))"},
       {"union(A,X)",
        "union:unioAX{Nincs ilyen t\xE1"
        "bla: X}(table:A[2] table:X)"},

@@ -23,14 +23,16 @@ function within(ms, what, promise) {
   return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
 }
 
-// Chromium (CHROMIUM, else /usr/bin/chromium) with a fresh profile in `work`.
+// Chromium (CHROMIUM, else /usr/bin/chromium) with a fresh profile in `work`,
+// its language Hungarian, the page's default for it (the tests of English
+// switch the page's language themselves).
 function launchChromium(work) {
   return puppeteer.launch({
     timeout: START_MS,
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: fs.mkdtempSync(path.join(work, 'profile-')),
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    args: ['--headless', '--accept-lang=hu-HU', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
 }

@@ -5,7 +5,8 @@
 // output file's bytes as a Uint8Array; the editor is left as it is.
 // relalg.tree(text) gives a promise of every expression line's tree of
 // reductions, in script order: {line, root}, a node being {op, name, rows,
-// message, plan, children}. relalg.hints(text) gives a promise of the hints
+// message, plan, children}, `plan` in words of the page's language.
+// relalg.hints(text) gives a promise of the hints
 // for the script (tippek.js): {line, column, kind, text}. relalg.editor is
 // the editor (szerkeszto.js).
 //
@@ -14,11 +15,12 @@
 import * as cp1250 from './cp1250.js';
 import * as megosztas from './megosztas.js';
 import {tippek} from './tippek.js';
+import {terv} from './nyelv.js';
 
 // A node without the rows the page keeps.
 function publicNode(node) {
   const {op, name, rows, message, plan} = node;
-  return {op, name, rows, message, plan, children: node.children.map(publicNode)};
+  return {op, name, rows, message, plan: plan === null ? null : terv(plan), children: node.children.map(publicNode)};
 }
 
 const bytesOf = (text) => (typeof text === 'string' ? cp1250.encode(text).bytes : new Uint8Array(text));

@@ -1,16 +1,26 @@
 // fajlok.js — the scripts that come into the page and the output that goes
 // out: the shipped examples, script files opened from disk, scripts shared
-// by link (megosztas.js), and the output file offered for download.
+// by link (megosztas.js), the work kept in the browser, and the output file
+// offered for download.
 //
-// A script file that the editor cannot hold (too big to edit smoothly, or
-// with carriage returns that are not line ends) runs from its bytes as they
-// are, and the editor only shows it.
+// A script file is read as UTF-8 when it is valid UTF-8 with a byte-order
+// mark or with any byte above 127, else as Windows-1250, and the status
+// line says which. A Windows-1250 file that the editor cannot hold (too big
+// to edit smoothly, or with carriage returns that are not line ends) runs
+// from its bytes as they are, and the editor only shows it.
+//
+// The editor's script is kept in localStorage as it is edited and comes
+// back after a reload; "New" clears it. A script from an example, a file
+// or a link replaces the user's own edits only when the user says so.
 import * as cp1250 from './cp1250.js';
 import * as megosztas from './megosztas.js';
-import {number} from './megjelenites.js';
+import {szam, t} from './nyelv.js';
 
 const EDITED_BYTES = 1024 * 1024;
 const SHOWN_FILE_BYTES = 64 * 1024;
+const KEPT = 'relalg.szkript';
+const SAVE_DELAY_MS = 300;
+const BOM = [0xef, 0xbb, 0xbf];
 
 function bytesOfHex(hex) {
   const bytes = new Uint8Array(hex.length / 2);
@@ -18,10 +28,36 @@ function bytesOfHex(hex) {
   return bytes;
 }
 
+// The text of a script file and the encoding it was read as: 'utf-8' or
+// 'windows-1250'. A byte-order mark is no part of the text.
+export function readScriptFile(bytes) {
+  const bom = BOM.every((b, i) => bytes[i] === b);
+  if (bom || bytes.some((b) => b > 127)) {
+    try {
+      const text = new TextDecoder('utf-8', {fatal: true}).decode(bytes);
+      return {text, encoding: 'utf-8'};
+    } catch {
+      // not UTF-8: Windows-1250 below
+    }
+  }
+  return {text: cp1250.decode(bytes), encoding: 'windows-1250'};
+}
+
+// The kept work: {szoveg, modositott}, or null.
+function keptWork() {
+  try {
+    const kept = JSON.parse(localStorage.getItem(KEPT));
+    return typeof kept?.szoveg === 'string' ? kept : null;
+  } catch {
+    return null;
+  }
+}
+
 const element = (id) => document.getElementById(id);
 
-// The page's file controls, wired to `editor`; `say(text)` puts a text into
-// the status line, `examples` are the shipped scripts, {name, hex}.
+// The page's file controls, wired to `editor`; `say([key, ...args]...)`
+// puts texts into the status line, `examples` are the shipped scripts,
+// {name, hex}.
 export class FileControls {
   constructor(editor, examples, say) {
     this.editor = editor;
@@ -29,14 +65,21 @@ export class FileControls {
     this.say = say;
     // The script file that runs instead of the editor's text, or null.
     this.openedFile = null;
+    // Whether the editor's text holds edits of the user's own, and the
+    // text last put in by the page (edits are changes from it).
+    this.modified = false;
+    this.loaded = '';
+    this.saveTimer = null;
     const exampleList = element('examples');
     const fileInput = element('file');
     examples.forEach(({name}, k) => exampleList.append(new Option(name, k)));
-    exampleList.addEventListener('change', () => this.loadExample(exampleList.value));
+    exampleList.addEventListener('change', () => this.replaceWith(() => this.loadExample(exampleList.value)));
     fileInput.addEventListener('change', () => {
       if (fileInput.files.length > 0) this.openFile(fileInput.files[0]);
       fileInput.value = '';
     });
+    element('open').addEventListener('click', () => fileInput.click());
+    element('new').addEventListener('click', () => this.replaceWith(() => this.clear()));
     element('edit').addEventListener('click', () => this.edit(cp1250.decode(this.openedFile)));
     element('share').addEventListener('click', () => this.share());
   }
@@ -50,35 +93,77 @@ export class FileControls {
     return {...cp1250.encode(text), text};
   }
 
-  // Puts a script shared in the page's address into the editor (it runs
-  // only when the user runs it), else the first example; true for a shared
-  // one.
-  async loadShared() {
+  // Called on every change of the editor's text: keeps it, soon.
+  changed() {
+    if (this.openedFile !== null) return;
+    this.modified = this.editor.szoveg() !== this.loaded;
+    clearTimeout(this.saveTimer);
+    this.saveTimer = setTimeout(() => this.keep(), SAVE_DELAY_MS);
+  }
+
+  keep() {
+    clearTimeout(this.saveTimer);
+    try {
+      localStorage.setItem(KEPT, JSON.stringify({szoveg: this.editor.szoveg(), modositott: this.modified}));
+    } catch {
+      // storage denied or full: the work is not kept
+    }
+  }
+
+  // Runs `replace` unless the editor has edits the user would keep.
+  replaceWith(replace) {
+    if (this.modified && this.openedFile === null && !window.confirm(t('felulirja'))) {
+      this.say(['megtartva']);
+      return false;
+    }
+    replace();
+    return true;
+  }
+
+  // What the editor starts with: a script shared in the page's address
+  // (it runs only when the user runs it), else the kept work, else the
+  // first example. Gives the status line's key for it.
+  async loadStart() {
+    const kept = keptWork();
+    if (kept !== null) {
+      this.edit(kept.szoveg);
+      this.modified = kept.modositott === true;
+    }
     try {
       const text = await megosztas.beolvas(location.hash);
-      if (text !== null) {
-        this.edit(text);
-        return true;
+      if (text !== null && (text === kept?.szoveg || this.replaceWith(() => this.edit(text)))) {
+        return 'megosztottKesz';
       }
     } catch (error) {
-      this.say(error.message);
+      this.say([error.kulcs ?? 'linkHibasKodolas', ...(error.args ?? [])]);
     }
+    if (kept !== null) return 'visszaallitva';
     if (this.examples.length > 0) this.loadExample(0);
-    return false;
+    return 'futtatasraKesz';
   }
 
   offerDownload(output) {
     const link = element('download');
     if (link.href) URL.revokeObjectURL(link.href);
     link.href = URL.createObjectURL(new Blob([output], {type: 'application/octet-stream'}));
-    link.setAttribute('aria-disabled', 'false');
+    link.removeAttribute('aria-disabled');
   }
 
+  // Puts a text into the editor as the page's own: no edits yet.
   edit(text) {
     this.openedFile = null;
     element('file-note').hidden = true;
     this.editor.csakOlvashato(false);
+    this.loaded = text;
     this.editor.beallit(text);
+    this.modified = false;
+    this.keep();
+  }
+
+  clear() {
+    this.edit('');
+    this.say(['ujSzkript']);
+    this.editor.fokusz();
   }
 
   loadExample(k) {
@@ -89,24 +174,25 @@ export class FileControls {
     this.openedFile = bytes;
     this.editor.beallit(cp1250.decode(bytes.subarray(0, SHOWN_FILE_BYTES)));
     this.editor.csakOlvashato(true);
-    const shown = bytes.length > SHOWN_FILE_BYTES ? 'az eleje látszik, ' : '';
     const note = element('file-note');
-    note.firstChild.textContent =
-        `${name} (${number(bytes.length)} bájt) fut, bájtra pontosan úgy, ahogy a parancssori program olvassa; ` +
-        `${shown}szerkeszteni a Szerkesztés gombbal lehet.`;
+    note.firstChild.textContent = t('fajlFut', name, szam(bytes.length), bytes.length > SHOWN_FILE_BYTES);
     note.hidden = false;
   }
 
-  // The editor takes a small file whose bytes its text gives back exactly;
-  // any other file runs from its bytes and is only shown.
+  // A UTF-8 file goes into the editor as text; a Windows-1250 one when it
+  // is small and its bytes are what the editor's text gives back; any
+  // other file runs from its bytes and is only shown.
   async openFile(file) {
     const bytes = new Uint8Array(await file.arrayBuffer());
-    if (bytes.length <= EDITED_BYTES) {
-      const text = cp1250.decode(bytes);
-      const again = cp1250.encode(text).bytes;
-      if (again.length === bytes.length && again.every((b, i) => b === bytes[i])) return this.edit(text);
-    }
-    return this.showFile(file.name, bytes);
+    const {text, encoding} = readScriptFile(bytes);
+    const {bytes: again, replaced} = cp1250.encode(text);
+    const status = [['fajlOlvasva', file.name, encoding]];
+    if (replaced > 0) status.push(['fajlCsere', replaced]);
+    const exact = again.length === bytes.length && again.every((b, i) => b === bytes[i]);
+    const editable = bytes.length <= EDITED_BYTES && (encoding === 'utf-8' || exact);
+    const runs = encoding === 'utf-8' ? again : bytes;
+    if (!this.replaceWith(() => (editable ? this.edit(text) : this.showFile(file.name, runs)))) return;
+    this.say(...status);
   }
 
   // Puts the editor's script into the page's address, for a link to share.
@@ -114,9 +200,9 @@ export class FileControls {
     try {
       const link = await megosztas.link(this.editor.szoveg(), location.href);
       history.replaceState(null, '', link);
-      this.say('A szkript a lap címében van: a cím linkként megosztható.');
+      this.say(['linkKesz']);
     } catch (error) {
-      this.say(error.message);
+      this.say([error.kulcs ?? 'linkHibasKodolas', ...(error.args ?? [])]);
     }
   }
 }

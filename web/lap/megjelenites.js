@@ -1,9 +1,15 @@
 // megjelenites.js — what the page shows of a run: the output file as the
 // program writes it, and every expression line's result as a table or a
-// message, with the tree of its reductions, whose nodes show their tables
-// when clicked. It reads a run as the engine client gives it (motor.js) and
-// only ever puts text into the page, never markup.
+// message, with the tree of its reductions (fa.js), whose nodes show their
+// tables when opened. It reads a run as the engine client gives it
+// (motor.js) and only ever puts text into the page, never markup. The
+// page's own words are in the current language (nyelv.js); the program's
+// are never translated, and in English a message carries its meaning
+// beside it.
 import * as cp1250 from './cp1250.js';
+import {magyarazat, szam, t, terv} from './nyelv.js';
+import {faNezet} from './fa.js';
+import {make} from './elem.js';
 
 // Huge results are shown in part; the download always has everything.
 const SHOWN_ROWS_PER_TABLE = 1000;
@@ -11,15 +17,6 @@ const SHOWN_ROWS_IN_ALL = 10000;
 const SHOWN_RESULTS = 300;
 const SHOWN_OUTPUT_BYTES = 64 * 1024;
 const LINE_FEED = 10;
-
-export const number = (n) => n.toLocaleString('hu-HU');
-
-function make(tag, className, text) {
-  const node = document.createElement(tag);
-  if (className) node.className = className;
-  if (text !== undefined) node.textContent = text;
-  return node;
-}
 
 // A row's cells: every cell but the last ends at a ",", the last one takes
 // the rest of the row, as the program cuts rows.
@@ -39,8 +36,20 @@ function cellsOf(row, columns) {
 
 function tableRow(cellTag, cells) {
   const row = make('tr');
-  for (const cell of cells) row.append(make(cellTag, null, cell));
+  for (const cell of cells) {
+    const node = row.appendChild(make(cellTag, null, cell));
+    if (cellTag === 'th') node.scope = 'col';
+  }
   return row;
+}
+
+// A message of the program as it wrote it, and in English its meaning.
+function messageNodes(message) {
+  const nodes = [make('div', 'message', message)];
+  nodes[0].lang = 'hu';
+  const meaning = magyarazat(message);
+  if (meaning !== null) nodes.push(make('p', 'gloss', meaning));
+  return nodes;
 }
 
 // A table's rendering in the output: its name and attribute names on the
@@ -55,9 +64,10 @@ function renderTable(output, {start, table}, rowBudget) {
   });
   ++position;  // the header line's line feed
 
-  const title = make('div', 'table-name');
-  title.append(make('span', 'name', name), make('span', 'rows', `${number(table.rows)} sor`));
   const node = make('table');
+  const title = node.createCaption();
+  title.className = 'table-name';
+  title.append(make('span', 'name', name), make('span', 'rows', t('sor', szam(table.rows))));
   node.createTHead().append(tableRow('th', attributes));
   const body = node.createTBody();
   const shownRows = Math.min(table.rows, rowBudget);
@@ -67,11 +77,8 @@ function renderTable(output, {start, table}, rowBudget) {
     body.append(tableRow('td', cellsOf(decodeNext(rowEnd - position), columns)));
     ++position;
   }
-  const nodes = [title, node];
-  if (shownRows < table.rows) {
-    const note = `Az első ${number(shownRows)} sor látszik; a kimenetben mind a ${number(table.rows)} benne van.`;
-    nodes.push(make('p', 'note', note));
-  }
+  const nodes = [node];
+  if (shownRows < table.rows) nodes.push(make('p', 'note', t('elsoSorok', szam(shownRows), szam(table.rows))));
   return {nodes, shownRows};
 }
 
@@ -80,16 +87,16 @@ function renderPreview(node) {
   const view = make('div', 'node-view');
   const title = make('div', 'node-name');
   title.append(make('span', 'name', node.name),
-               make('span', 'rows', node.rows === null ? '' : `${number(node.rows)} sor`));
+               make('span', 'rows', node.rows === null ? '' : t('sor', szam(node.rows))));
   view.append(title);
-  if (node.plan !== null) view.append(make('p', 'plan', node.plan));
-  if (node.message !== null) view.append(make('div', 'message', node.message));
+  if (node.plan !== null) view.append(make('p', 'plan', terv(node.plan)));
+  if (node.message !== null) view.append(...messageNodes(node.message));
   if (node.preview === null) {
-    if (node.message === null) view.append(make('p', 'note', node.rows === null ? 'Ilyen nevű tábla nincs.' :
-                                                             'A sorai nem fértek a megjelenítésbe.'));
+    if (node.message === null) view.append(make('p', 'note', t(node.rows === null ? 'nincsIlyenTabla' : 'nemFert')));
     return view;
   }
   const table = make('table');
+  table.createCaption().append(make('span', 'visually-hidden', t('csomopontFelirat', node.name)));
   table.createTHead().append(tableRow('th', node.preview.attributes));
   const body = table.createTBody();
   const columns = Math.max(node.preview.attributes.length, 1);
@@ -97,43 +104,9 @@ function renderPreview(node) {
   for (let r = 0; r < node.preview.shownRows; ++r) body.append(tableRow('td', cellsOf(lines[r], columns)));
   view.append(table);
   if (node.preview.shownRows < node.rows) {
-    view.append(make('p', 'note', `Az első ${number(node.preview.shownRows)} sor látszik; ` +
-                                  `a táblában ${number(node.rows)} sor van.`));
+    view.append(make('p', 'note', t('elsoSorokFa', szam(node.preview.shownRows), szam(node.rows))));
   }
   return view;
-}
-
-// A line's tree: every node a button (operator, result name, rows); a
-// click shows that node's table below the tree.
-function renderTree(root) {
-  const tree = make('div', 'tree');
-  const view = make('div', 'node-views');
-  const list = make('ul');
-  const pending = [[root, list]];
-  while (pending.length > 0) {
-    const [node, parent] = pending.pop();
-    const item = make('li');
-    const button = make('button', `node${node.message !== null ? ' failed' : ''}`);
-    button.type = 'button';
-    button.dataset.op = node.op;
-    button.append(make('span', 'op', node.op), make('span', 'name', node.name));
-    if (node.rows !== null) button.append(make('span', 'rows', `${number(node.rows)} sor`));
-    if (node.message !== null) button.title = node.message;
-    button.addEventListener('click', () => {
-      const open = button.classList.toggle('open');
-      for (const other of tree.querySelectorAll('.node.open')) if (other !== button) other.classList.remove('open');
-      view.replaceChildren(...(open ? [renderPreview(node)] : []));
-    });
-    item.append(button);
-    parent.append(item);
-    if (node.children.length > 0) {
-      const children = make('ul');
-      item.append(children);
-      for (let k = node.children.length - 1; k >= 0; --k) pending.push([node.children[k], children]);
-    }
-  }
-  tree.append(list, view);
-  return tree;
 }
 
 // The message of a result that is no table: its line in the output.
@@ -147,20 +120,21 @@ export function showResults(pane, {output, results}) {
   let rowBudget = SHOWN_ROWS_IN_ALL;
   for (const result of results.slice(0, SHOWN_RESULTS)) {
     const block = make('section', 'result');
+    block.setAttribute('aria-label', t('eredmenyFelirat', result.lineNumber));
     block.append(make('div', 'line', result.line));
     if (result.table === null) {
-      block.append(make('div', 'message', messageOf(output, result)));
+      block.append(...messageNodes(messageOf(output, result)));
     } else {
       const {nodes, shownRows} = renderTable(output, result, Math.min(SHOWN_ROWS_PER_TABLE, rowBudget));
       block.append(...nodes);
       rowBudget -= shownRows;
     }
-    if (result.tree !== null) block.append(renderTree(result.tree));
+    if (result.tree !== null) block.append(faNezet(result.tree, t('faCimke', result.lineNumber), renderPreview));
     fragment.append(block);
   }
   if (results.length > SHOWN_RESULTS) {
     const rest = results.length - SHOWN_RESULTS;
-    fragment.append(make('p', 'note', `További ${number(rest)} kifejezés eredménye csak a kimenetben látszik.`));
+    fragment.append(make('p', 'note', t('tovabbiak', szam(rest))));
   }
   pane.replaceChildren(fragment);
 }
@@ -170,7 +144,5 @@ export function showResults(pane, {output, results}) {
 export function showOutput(pane, note, output) {
   pane.textContent = cp1250.decode(output.subarray(0, SHOWN_OUTPUT_BYTES));
   note.hidden = output.length <= SHOWN_OUTPUT_BYTES;
-  note.textContent =
-      `A kimenet első ${number(SHOWN_OUTPUT_BYTES / 1024)} KB-ja látszik ` +
-      `(összesen ${number(output.length)} bájt); a letöltött fájlban teljes.`;
+  note.textContent = t('kimenetEleje', szam(SHOWN_OUTPUT_BYTES / 1024), szam(output.length));
 }

@@ -11,10 +11,18 @@
 //       more than MAX_KIBONTVA bytes
 //
 // The script is only ever handled as text: nothing here shows or runs it.
+// An Error's message is in the page's language; its `kulcs` and `args` name
+// the text (nyelv.js), to be said again in another language.
+import {t} from './nyelv.js';
+
 export const MAX_LINK = 16000;
 export const MAX_KIBONTVA = 1024 * 1024;
 const PREFIX = 's=';
 const CHUNK = 0x8000;
+
+function hiba(kulcs, args = [], cause = undefined) {
+  return Object.assign(new Error(t(kulcs, ...args), {cause}), {kulcs, args});
+}
 
 async function compress(bytes) {
   const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'));
@@ -32,7 +40,7 @@ function toBase64Url(bytes) {
 // Its bytes, or an Error when `data` is no unpadded base64url.
 function fromBase64Url(data) {
   if (!/^[A-Za-z0-9_-]*$/.test(data) || data.length % 4 === 1) {
-    throw new Error('A link hibás: a szkript kódolása sérült.');
+    throw hiba('linkHibasKodolas');
   }
   const binary = atob(data.replace(/-/g, '+').replace(/_/g, '/'));
   return Uint8Array.from(binary, (c) => c.charCodeAt(0));
@@ -48,13 +56,13 @@ async function decompress(bytes) {
     try {
       chunk = await reader.read();
     } catch (error) {
-      throw new Error('A link hibás: a tömörített szkript sérült.', {cause: error});
+      throw hiba('linkHibasTomorites', [], error);
     }
     if (chunk.done) break;
     length += chunk.value.length;
     if (length > MAX_KIBONTVA) {
       reader.cancel().catch(() => {});
-      throw new Error('A link hibás: a kibontott szkript nagyobb 1 MiB-nál.');
+      throw hiba('linkTulNagy');
     }
     chunks.push(chunk.value);
   }
@@ -66,7 +74,7 @@ function decodeUtf8(bytes) {
   try {
     return new TextDecoder('utf-8', {fatal: true, ignoreBOM: true}).decode(bytes);
   } catch (error) {
-    throw new Error('A link hibás: a szkript nem UTF-8 szöveg.', {cause: error});
+    throw hiba('linkNemUtf8', [], error);
   }
 }
 
@@ -74,8 +82,7 @@ export async function link(szoveg, alapUrl) {
   const data = toBase64Url(await compress(new TextEncoder().encode(szoveg)));
   const fragment = PREFIX + data;
   if (fragment.length > MAX_LINK) {
-    throw new Error(`A szkript túl hosszú ahhoz, hogy linkben megosszuk: tömörítve ${fragment.length} ` +
-                    `karakter lenne, legfeljebb ${MAX_LINK} fér el.`);
+    throw hiba('linkTulHosszu', [fragment.length, MAX_LINK]);
   }
   return `${String(alapUrl).split('#')[0]}#${fragment}`;
 }

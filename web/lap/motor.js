@@ -23,6 +23,7 @@
 // readRun(wire, reply) is that reading of a worker's reply by the
 // description `wire`, for the tests too.
 import * as cp1250 from './cp1250.js';
+import {t} from './nyelv.js';
 
 const NONE = 0xffffffff;
 
@@ -146,7 +147,7 @@ export class Engine {
   start() {
     this.worker = new Worker(this.sourceUrl);
     this.worker.onmessage = ({data}) => this.answer(data);
-    this.worker.onerror = (event) => this.failAll(event.message || 'a motor nem indult el');
+    this.worker.onerror = (event) => this.failAll(event.message || t('motorLeallt'));
   }
 
   answer(data) {

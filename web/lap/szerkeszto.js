@@ -12,7 +12,8 @@
 //   valtozott() called after every change of the text, beallit's included;
 //   cimke      the editor's accessible name (aria-label).
 // The editor: szoveg(), beallit(szoveg) (which drops the markers and the
-// engine's reading of the lines), csakOlvashato(bool), fokusz(),
+// engine's reading of the lines), csakOlvashato(bool), fokusz(), cimke(szoveg)
+// (a new accessible name),
 // kulcsszavak(listak), which gives it the engine's keyword lists
 // ({operators: [{keyword}...], conditions: [{keyword}...]}), sorfajtak({
 // fejlecek, kifejezesek}), which gives it the engine's reading of its text
@@ -327,7 +328,9 @@ function runKeys(run) {
   ];
 }
 
-function extensionsFor(beallitasok, readOnly) {
+const labelOf = (cimke) => EditorView.contentAttributes.of(cimke ? {'aria-label': cimke} : {});
+
+function extensionsFor(beallitasok, readOnly, label) {
   const extensions = [
     EditorState.lineSeparator.of('\n'),
     lineNumbers(),
@@ -351,17 +354,21 @@ function extensionsFor(beallitasok, readOnly) {
       if (update.docChanged) beallitasok.valtozott();
     }));
   }
-  if (beallitasok.cimke) extensions.push(EditorView.contentAttributes.of({'aria-label': beallitasok.cimke}));
+  extensions.push(label.of(labelOf(beallitasok.cimke)));
+  // In the tab order in its own right, so that its scrolling frame can be
+  // reached from the keyboard.
+  extensions.push(EditorView.contentAttributes.of({tabindex: '0'}));
   return extensions;
 }
 
 export function letrehoz(elem, beallitasok = {}) {
   const readOnly = new Compartment();
+  const label = new Compartment();
   const view = new EditorView({
     parent: elem,
     state: EditorState.create({
       doc: beallitasok.szoveg || '',
-      extensions: extensionsFor(beallitasok, readOnly),
+      extensions: extensionsFor(beallitasok, readOnly, label),
     }),
   });
 
@@ -394,5 +401,8 @@ export function letrehoz(elem, beallitasok = {}) {
       view.dispatch(setDiagnostics(view.state, diagnostics));
     },
     fokusz: () => view.focus(),
+    cimke(szoveg) {
+      view.dispatch({effects: label.reconfigure(labelOf(szoveg))});
+    },
   };
 }

@@ -11,6 +11,10 @@
 // keyword lists. Which line is a header, a data row or an expression line
 // is the engine's word: every line that is neither a header nor an
 // expression line is a data row or empty. Lines and columns count from 1.
+// A hint's text is its kind's in the page's language tables (szovegek/),
+// under the kind's name in camel case, given the hint's particulars.
+import {t} from './nyelv.js';
+
 const ORDERINGS = new Set(['LT', 'LTE', 'GT', 'GTE']);
 
 const isLiteral = (operand) => /^['0-9]/.test(operand);
@@ -38,8 +42,10 @@ function linesOf(text, {results, headers}) {
   return {read, headers: headerLines, rows, expressions};
 }
 
-function hint(line, column, kind, text) {
-  return {line, column, kind, text};
+const keyOf = (kind) => kind.replace(/-([a-z])/g, (_, letter) => letter.toUpperCase());
+
+function hint(line, column, kind, ...particulars) {
+  return {line, column, kind, text: t('tippek')[keyOf(kind)](...particulars)};
 }
 
 function tableNameHints(headers, words) {
@@ -48,13 +54,10 @@ function tableNameHints(headers, words) {
   for (const {number, name} of headers) {
     const keyword = words.recognisedIn(name)?.keyword;
     if (keyword !== undefined) {
-      hints.push(hint(number, 1, 'keyword-prefix-name',
-                      `A „${name}” név úgy kezdődik, mint a ${keyword} kulcsszó, ezért műveletben nem állhat; ` +
-                      'adj a táblának más nevet.'));
+      hints.push(hint(number, 1, 'keyword-prefix-name', name, keyword));
     }
     if (seen.has(name)) {
-      hints.push(hint(number, 1, 'duplicate-table',
-                      `Már van „${name}” nevű tábla, és mindig az első találat számít; adj ennek más nevet.`));
+      hints.push(hint(number, 1, 'duplicate-table', name));
     }
     seen.add(name);
   }
@@ -66,9 +69,7 @@ function blankCellHints(rows) {
   for (const {number, text} of rows) {
     const blank = text.indexOf(', ');
     if (blank >= 0) {
-      hints.push(hint(number, blank + 2, 'blank-in-cell',
-                      'A vessző utáni szóköz a cella része, a kifejezésekből viszont minden szóköz kimarad, ' +
-                      'így ezt az értéket egy literál sem találja el; írd szóköz nélkül.'));
+      hints.push(hint(number, blank + 2, 'blank-in-cell'));
     }
   }
   return hints;
@@ -78,7 +79,6 @@ function blankCellHints(rows) {
 // or capitalised keyword, or a header line that got no rows.
 function keywordHints(expressions, read, words) {
   const keywords = words.operators.map(({keyword}) => keyword);
-  const listed = `${keywords.slice(0, -1).join(', ')} és ${keywords[keywords.length - 1]}`;
   const hints = [];
   for (const {number, text: written} of expressions) {
     // Literals may hold parentheses: they are blanked out first.
@@ -87,9 +87,7 @@ function keywordHints(expressions, read, words) {
     // its block (or by rows that went to a later header).
     if (/^[^()]*[^()\s][^()]*\([^()]*\)\s*$/.test(text) && !read.has(number + 1) &&
         !words.operators.some(({recognised}) => text.includes(recognised))) {
-      hints.push(hint(number, 1, 'header-without-rows',
-                      'Ez fejlécnek látszik, de nincs alatta adatsor, így kifejezésként fut (bajvan); ' +
-                      'adj meg legalább egy sort, és zárd le a blokkot üres sorral.'));
+      hints.push(hint(number, 1, 'header-without-rows'));
       continue;
     }
     const calls = [];  // the calls around the position: [word, arguments begun]
@@ -107,9 +105,7 @@ function keywordHints(expressions, read, words) {
         const condition = words.conditions.has(word) &&
                           calls.some(([w]) => w.toLowerCase().startsWith(words.selection.recognised));
         if (!keywords.includes(word) && !renameTarget && !condition) {
-          hints.push(hint(number, m.index + 1, 'unknown-keyword',
-                          `„${word}” nem kulcsszó: a műveletek ${listed}, kisbetűvel és pontosan így írva ` +
-                          '(a program az első négy betűjükről ismeri fel őket).'));
+          hints.push(hint(number, m.index + 1, 'unknown-keyword', word, keywords));
         }
         calls.push([word, 0]);
       }
@@ -152,20 +148,14 @@ function conditionHints({node, line}, words) {
     if (operand === '' || words.conditions.has(operand) || isLiteral(operand)) continue;
     const count = attributes.filter((a) => a === operand).length;
     if (count === 0) {
-      hints.push(hint(line.number, columnOf(line, operand), 'unknown-attribute',
-                      `„${operand}” sem attribútum, sem literál, ezért a sor utolsó cellája áll a helyén; ` +
-                      'a szöveges literált tedd aposztrófok közé, az attribútum nevét írd pontosan.'));
+      hints.push(hint(line.number, columnOf(line, operand), 'unknown-attribute', operand));
     } else if (count > 1) {
-      hints.push(hint(line.number, columnOf(line, operand), 'ambiguous-attribute',
-                      `„${operand}” több oszlop neve, és mindig az első ilyen oszlopot jelenti; ` +
-                      'nevezd át az egyik tényezőt a szorzat előtt.'));
+      hints.push(hint(line.number, columnOf(line, operand), 'ambiguous-attribute', operand));
     }
   }
   for (const [, op, left, right] of condition.matchAll(/([A-Z]+)\[([^[\],]*),([^[\],]*)\]/g)) {
     if (ORDERINGS.has(op) && [left, right].some((o) => /^'[0-9]/.test(o))) {
-      hints.push(hint(line.number, columnOf(line, op), 'quoted-number-order',
-                      'Az aposztróf minden számjegy előtt áll a sorrendben, ezért egy számmal kezdődő érték ' +
-                      'sosem kisebb egy idézőjeles literálnál; számokkal idézőjel nélkül hasonlíts.'));
+      hints.push(hint(line.number, columnOf(line, op), 'quoted-number-order'));
     }
   }
   return hints;
@@ -175,9 +165,7 @@ function columnCountHints({node, line}) {
   if (node.op !== 'union' && node.op !== 'minus') return [];
   const [a, b] = node.children.map(attributesOf);
   if (!a || !b || a.length === b.length) return [];
-  return [hint(line.number, columnOf(line, node.op), 'column-count',
-               `Az operandusoknak ${a.length}, illetve ${b.length} attribútuma van, az eredmény az elsőét ` +
-               'kapja, a sorok pedig üres cellákat vagy többletet; azonos attribútumú táblákat hasonlíts.')];
+  return [hint(line.number, columnOf(line, node.op), 'column-count', a.length, b.length)];
 }
 
 function renameHints({node, line}, later) {
@@ -188,16 +176,13 @@ function renameHints({node, line}, later) {
   const list = new RegExp(`,${node.name.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}\\(([^)]*)\\)`)
                    .exec(line.text.replaceAll(' ', ''));
   if (attributes && list !== null && list[1].split(',').length !== attributes.length) {
-    hints.push(hint(line.number, columnOf(line, 'rename'), 'rename-column-count',
-                    `Az átnevezés ${list[1].split(',').length} nevet ad ${attributes.length} oszlopnak; ` +
-                    'minden oszlopnak pontosan egy nevet adj.'));
+    hints.push(hint(line.number, columnOf(line, 'rename'), 'rename-column-count', list[1].split(',').length,
+                    attributes.length));
   }
   if (old.op !== 'table') return hints;
   for (const use of later) {
     if (use.node.op === 'table' && use.node.name === old.name && use.node !== old) {
-      hints.push(hint(use.line.number, columnOf(use.line, old.name), 'rename-in-place',
-                      `Az átnevezés helyben történik, ezért „${old.name}” utána már nem ezt a táblát jelenti; ` +
-                      'másolatot nevezz át: rename(project(…),ÚjNév(…)).'));
+      hints.push(hint(use.line.number, columnOf(use.line, old.name), 'rename-in-place', old.name));
     }
   }
   return hints;
@@ -210,9 +195,7 @@ function commaNameHints(nodes) {
   for (const {node, line} of nodes) {
     if (node.op === 'table' && node.rows === null &&
         names.some((name) => name.startsWith(`${node.name},`))) {
-      hints.push(hint(line.number, columnOf(line, node.name), 'comma-in-name',
-                      'A név vesszőnél véget ér, így a vesszőt tartalmazó eredménynév nem lehet operandus; ' +
-                      'írd ki újra a kifejezést, vagy nevezd át az eredményt.'));
+      hints.push(hint(line.number, columnOf(line, node.name), 'comma-in-name'));
     }
     if (node.op !== 'table' && node.name.includes(',')) names.push(node.name);
   }

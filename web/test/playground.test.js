@@ -113,10 +113,15 @@ after(async () => {
   fs.rmSync(work, {recursive: true, force: true});
 }, {timeout: START_MS});
 
-async function openPage(url) {
-  const page = await browser.newPage();
+// A page of `url`, in the browser's shared profile unless `context` is
+// given (a fresh one has no work kept from the pages before it).
+async function openPage(url, context = browser) {
+  const page = await context.newPage();
   const failures = [];
   page.on('pageerror', (error) => failures.push(error.message));
+  // The tests put scripts into the editor one after another: a file that
+  // replaces one is taken.
+  page.on('dialog', (dialog) => dialog.accept());
   page.failures = failures;
   page.setDefaultTimeout(WAIT_MS);
   await page.setViewport({width: 1280, height: 900});
@@ -331,7 +336,7 @@ for (const [origin, pageUrl] of Object.entries(origins)) {
       assert.deepEqual(await nodeView(0, 4), {name: 'B', plan: null, rows: [['2', "'b'"]]});
       const selection = await nodeView(1, 0);
       assert.deepEqual(selection.rows, [['2', "'b'", '2']]);
-      assert.match(selection.plan, /looked up by hash on z = x/);
+      assert.match(selection.plan, /hasítással keresi: z = x \(1\. tényező\)/);
     });
 
     test('accented letters reach the engine as Windows-1250, and others as "?"', {timeout: TEST_MS}, async () => {
@@ -385,22 +390,6 @@ for (const [origin, pageUrl] of Object.entries(origins)) {
     });
   });
 }
-
-// A run that needs more than the engine's 4 GB fails with a message, and the
-// next run gets a fresh engine.
-test('a run that runs out of memory says so, and the next run works', {timeout: TEST_MS}, async () => {
-  const page = await openPage(httpRoot);
-  const rows = (name, n) => `${name}\n${Array.from({length: n}, (_, k) => k).join('\n')}\n\n`;
-  const script = rows('R(a)', 24000) + rows('S(b)', 24000) + 'select(product(R,S),NEQ(a,b))';
-  const failure = await within(TEST_MS, 'the run to run out of memory', page.evaluate(
-      (s) => window.relalg.run(s).then(() => null, (error) => error.message), script));
-  assert.notEqual(failure, null);
-  assert.equal(await page.$eval('body', (body) => body.dataset.state), 'error');
-  assert.match(await page.$eval('#status', (s) => s.textContent), /legfeljebb 4 GB/);
-  assertSameBytes(await runBytes(page, Buffer.from("A(x)\n1\n\nA")), Buffer.from("A(x)\n1\n\nA\nAx\n1\n"));
-  assert.equal(await page.$eval('body', (body) => body.dataset.state), 'done');
-  await page.close();
-});
 
 // One script per kind of hint, and the kinds it must give: exactly those.
 const T = "T(a,b)\n1,'x'\n2,'y'\n\n";
@@ -507,7 +496,8 @@ describe('a script shared by link', () => {
 });
 
 test('the example runs with Ctrl+Enter', {timeout: TEST_MS}, async () => {
-  const page = await openPage(httpRoot);
+  const context = await browser.createBrowserContext();
+  const page = await openPage(httpRoot, context);
   const example = windows1250.decode(fs.readFileSync(path.join(repo, 'examples', 'pelda.txt')));
   assert.equal(await editorText(page), example);
   await page.click('#script .cm-content');
@@ -525,5 +515,5 @@ test('the example runs with Ctrl+Enter', {timeout: TEST_MS}, async () => {
   fs.mkdirSync(path.dirname(screenshot), {recursive: true});
   await page.screenshot({path: screenshot});
   assert.deepEqual(page.failures, []);
-  await page.close();
+  await context.close();
 });

@@ -1,0 +1,122 @@
+// en.js — every text of the page in English, under the keys of hu.js (see
+// there). The program's output, result names and messages stay as the
+// program writes them; `magyarazat` gives each message's English meaning,
+// shown beside it.
+export default {
+  lang: 'en',
+  cim: 'relalg – playground',
+  alcim: 'relational algebra in the browser',
+  nyelv: 'Language',
+  pelda: 'Example:',
+  uj: 'New',
+  ujCim: 'An empty script; the saved work is cleared',
+  fajlMegnyitasa: 'Open file…',
+  futtatas: 'Run',
+  link: 'Link',
+  linkCim: 'Puts the script, compressed, into the page\'s address',
+  letoltes: 'Download output',
+  szkript: 'Script',
+  szerkesztes: 'Edit',
+  megjegyzes: 'Run: Ctrl+Enter. The script reaches the program as Windows-1250, as a script file would; ' +
+              'characters that Windows-1250 lacks become ?.',
+  kimenet: 'Output',
+  eredmenyek: 'Results',
+
+  toltodik: 'The engine is loading…',
+  fut: 'Running…',
+  kesz: (kifejezesek, masodperc) => `Done: ${kifejezesek} expressions, ${masodperc} s.`,
+  csere: (db) => `${db} characters became ? (not in Windows-1250).`,
+  futtatasHiba: (uzenet) => `The run failed (${uzenet}). The engine may have at most 4 GB of memory in the ` +
+                            'browser; a bigger task needs the command-line program.',
+  motorNemIndult: (uzenet) => `The engine did not start (${uzenet}).`,
+  motorLeallt: 'the engine stopped',
+  futtatasraKesz: 'Ready to run.',
+  megosztottKesz: 'A shared script: the Run button runs it.',
+  visszaallitva: 'Your earlier work is back.',
+  ujSzkript: 'An empty script; the earlier work is cleared.',
+  linkKesz: 'The script is in the page\'s address: share the address as a link.',
+  linkHibasKodolas: 'The link is broken: the script\'s encoding is damaged.',
+  linkHibasTomorites: 'The link is broken: the compressed script is damaged.',
+  linkTulNagy: 'The link is broken: the unpacked script is bigger than 1 MiB.',
+  linkNemUtf8: 'The link is broken: the script is not UTF-8 text.',
+  linkTulHosszu: (hossz, legfeljebb) => `The script is too long to share by link: compressed it would take ` +
+                                        `${hossz} characters, and at most ${legfeljebb} fit.`,
+  felulirja: 'The editor has unsaved edits. Replace them?',
+  megtartva: 'The editor\'s text is kept.',
+  fajlOlvasva: (nev, kodolas) => `${nev}: read as ${kodolas === 'utf-8' ? 'UTF-8' : 'Windows-1250'}.`,
+  fajlCsere: (db) => `${db} characters are not in Windows-1250: they show as ?.`,
+  fajlFut: (nev, bajt, eleje) =>
+    `${nev} (${bajt} bytes) runs byte for byte as the command-line program reads it; ` +
+    `${eleje ? 'its beginning is shown; ' : ''}the Edit button puts it into the editor.`,
+
+  sor: (db) => `${db} rows`,
+  eredmenyFelirat: (sor) => `Result of line ${sor}`,
+  faCimke: (sor) => `Sub-results of line ${sor}`,
+  csomopontFelirat: (nev) => `Sub-result: ${nev}`,
+  elsoSorok: (latszik, osszes) => `The first ${latszik} rows are shown; the output has all ${osszes}.`,
+  elsoSorokFa: (latszik, osszes) => `The first ${latszik} rows are shown; the table has ${osszes} rows.`,
+  nincsIlyenTabla: 'No table has this name.',
+  nemFert: 'Its rows did not fit into what the page shows.',
+  tovabbiak: (db) => `The results of ${db} more expressions are only in the output.`,
+  kimenetEleje: (kb, bajt) => `The output's first ${kb} KB are shown (${bajt} bytes in all); the download has it ` +
+                              'whole.',
+  tipp: (szoveg) => `Hint: ${szoveg}`,
+  magyarazat: {
+    nincsTabla: 'No such table: ',
+    nincsAttributum: 'No such attribute: ',
+    hibasKifejezes: 'Malformed expression: ',
+    hibasFeltetel: 'Malformed condition: ',
+    nincsMemoria: 'Not enough memory for this expression',
+  },
+
+  terv: {
+    noPlanChosen: () => 'no plan: every combination an earlier selection chose is checked on its composed row text',
+    noPlanColumns: () => 'no plan: the table\'s columns are not its factors\' columns together, so every ' +
+                         'combination is checked on its composed row text',
+    factor: (i) => `factor ${i}`,
+    rowsUpTo: (i) => `the rows up to factor ${i}`,
+    allRows: () => 'all rows',
+    lookedUp: (kulcsok) => `rows looked up by hash on ${kulcsok}`,
+    key: (oszlop, masik, tenyezo) => `${oszlop} = ${masik} of ${tenyezo}`,
+    and: (a, b) => `${a} and ${b}`,
+    onlyWhere: (feltetel) => `only those where ${feltetel}`,
+    whole: () => 'each combination made: the whole condition is checked',
+    wholeComposed: () => 'each combination made: the whole condition is checked on its composed row text',
+    aloneTests: (feltetel) => `which alone tests ${feltetel}`,
+    group: (i, k) => `rows of factor ${i} with surplus commas, the later factors' cells shifted by ${k}`,
+    groupOrMore: (i, k) => `rows of factor ${i} with surplus commas, the later factors' cells shifted by ${k} or more`,
+    cut: (tenyezo) => `${tenyezo}, cut at every comma`,
+    earlierResult: () => 'an earlier table of this name is the result',
+    everyRow: () => 'the condition is checked on every row',
+  },
+
+  tippek: {
+    keywordPrefixName: (nev, kulcsszo) => `The name "${nev}" starts like the keyword ${kulcsszo}, so it cannot ` +
+                                          'stand in an operation; give the table another name.',
+    duplicateTable: (nev) => `There is already a table named "${nev}", and the first one always counts; give ` +
+                             'this one another name.',
+    blankInCell: () => 'The blank after the comma belongs to the cell, but every blank is dropped from ' +
+                       'expressions, so no literal matches this value; write it without the blank.',
+    headerWithoutRows: () => 'This looks like a header, but no data row follows, so it runs as an expression ' +
+                             '(bajvan); give at least one row, and end the block with an empty line.',
+    unknownKeyword: (szo, kulcsszavak) => `"${szo}" is no keyword: the operations are ` +
+                                          `${kulcsszavak.slice(0, -1).join(', ')} and ` +
+                                          `${kulcsszavak[kulcsszavak.length - 1]}, in lower case and spelt just ` +
+                                          'so (the program knows them by their first four letters).',
+    unknownAttribute: (operandus) => `"${operandus}" is neither an attribute nor a literal, so the row's last ` +
+                                     'cell stands in its place; put a text literal between apostrophes, and ' +
+                                     'spell an attribute\'s name exactly.',
+    ambiguousAttribute: (operandus) => `"${operandus}" names several columns and always means the first of ` +
+                                       'them; rename one of the factors before the product.',
+    quotedNumberOrder: () => 'The apostrophe sorts before every digit, so a value that starts with a digit is ' +
+                             'never less than a quoted literal; compare numbers without quotes.',
+    columnCount: (a, b) => `The operands have ${a} and ${b} attributes; the result takes the first one's, and ` +
+                           'the rows get empty cells or surplus ones; compare tables with the same attributes.',
+    renameColumnCount: (nevek, oszlopok) => `The rename gives ${nevek} names to ${oszlopok} columns; give ` +
+                                            'every column exactly one name.',
+    renameInPlace: (nev) => `A rename happens in place, so "${nev}" no longer means this table after it; ` +
+                            'rename a copy: rename(project(…),NewName(…)).',
+    commaInName: () => 'A name ends at a comma, so a result name with a comma cannot be an operand; write the ' +
+                       'expression out again, or rename the result.',
+  },
+};

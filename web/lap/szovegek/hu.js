@@ -1,0 +1,125 @@
+// hu.js — every text of the page in Hungarian: labels, status lines, notes,
+// hints and the join plans' phrases. en.js holds the same keys in English;
+// a test checks that neither misses one. A text with parts that vary is a
+// function of them; numbers come formatted for the language (nyelv.js).
+export default {
+  lang: 'hu',
+  cim: 'relalg – játszótér',
+  alcim: 'relációs algebra a böngészőben',
+  nyelv: 'Nyelv',
+  pelda: 'Példa:',
+  uj: 'Új',
+  ujCim: 'Üres szkript; a mentett munka törlődik',
+  fajlMegnyitasa: 'Fájl megnyitása…',
+  futtatas: 'Futtatás',
+  link: 'Link',
+  linkCim: 'A szkript tömörítve a lap címébe kerül',
+  letoltes: 'Kimenet letöltése',
+  szkript: 'Szkript',
+  szerkesztes: 'Szerkesztés',
+  megjegyzes: 'Futtatás: Ctrl+Enter. A szkript Windows-1250 kódolással jut a programhoz, ahogy egy szkriptfájl; ' +
+              'az abban nem szereplő karakterek helyére ? kerül.',
+  kimenet: 'Kimenet',
+  eredmenyek: 'Eredmények',
+
+  // The status line.
+  toltodik: 'A motor töltődik…',
+  fut: 'Fut…',
+  kesz: (kifejezesek, masodperc) =>
+    `Kész: ${kifejezesek} kifejezés, ${masodperc} s.`,
+  csere: (db) => `${db} karakter helyére ? került (nincs a Windows-1250-ben).`,
+  futtatasHiba: (uzenet) => `A futtatás nem sikerült (${uzenet}). A motor a böngészőben legfeljebb 4 GB ` +
+                            'memóriát kaphat; nagyobb feladathoz a parancssori program kell.',
+  motorNemIndult: (uzenet) => `A motor nem indult el (${uzenet}).`,
+  motorLeallt: 'a motor leállt',
+  futtatasraKesz: 'Futtatásra kész.',
+  megosztottKesz: 'Megosztott szkript: a Futtatás gombbal fut.',
+  visszaallitva: 'Az előző munka visszaállítva.',
+  ujSzkript: 'Üres szkript; az előző munka törölve.',
+  linkKesz: 'A szkript a lap címében van: a cím linkként megosztható.',
+  linkHibasKodolas: 'A link hibás: a szkript kódolása sérült.',
+  linkHibasTomorites: 'A link hibás: a tömörített szkript sérült.',
+  linkTulNagy: 'A link hibás: a kibontott szkript nagyobb 1 MiB-nál.',
+  linkNemUtf8: 'A link hibás: a szkript nem UTF-8 szöveg.',
+  linkTulHosszu: (hossz, legfeljebb) => `A szkript túl hosszú ahhoz, hogy linkben megosszuk: tömörítve ${hossz} ` +
+                                        `karakter lenne, legfeljebb ${legfeljebb} fér el.`,
+  felulirja: 'A szerkesztőben mentetlen módosítások vannak. Lecseréljük őket?',
+  megtartva: 'A szerkesztő szövege maradt.',
+  fajlOlvasva: (nev, kodolas) => `${nev}: ${kodolas === 'utf-8' ? 'UTF-8' : 'Windows-1250'} kódolásúként olvasva.`,
+  fajlCsere: (db) => `${db} karakter nincs a Windows-1250-ben: helyükön ? áll.`,
+  fajlFut: (nev, bajt, eleje) =>
+    `${nev} (${bajt} bájt) fut, bájtra pontosan úgy, ahogy a parancssori program olvassa; ` +
+    `${eleje ? 'az eleje látszik, ' : ''}szerkeszteni a Szerkesztés gombbal lehet.`,
+
+  // The results.
+  sor: (db) => `${db} sor`,
+  eredmenyFelirat: (sor) => `A(z) ${sor}. sor eredménye`,
+  faCimke: (sor) => `A(z) ${sor}. sor részeredményei`,
+  csomopontFelirat: (nev) => `Részeredmény: ${nev}`,
+  elsoSorok: (latszik, osszes) => `Az első ${latszik} sor látszik; a kimenetben mind a ${osszes} benne van.`,
+  elsoSorokFa: (latszik, osszes) => `Az első ${latszik} sor látszik; a táblában ${osszes} sor van.`,
+  nincsIlyenTabla: 'Ilyen nevű tábla nincs.',
+  nemFert: 'A sorai nem fértek a megjelenítésbe.',
+  tovabbiak: (db) => `További ${db} kifejezés eredménye csak a kimenetben látszik.`,
+  kimenetEleje: (kb, bajt) => `A kimenet első ${kb} KB-ja látszik (összesen ${bajt} bájt); ` +
+                                 'a letöltött fájlban teljes.',
+  tipp: (szoveg) => `Tipp: ${szoveg}`,
+  // The English meaning beside the engine's messages: none in Hungarian.
+  magyarazat: {
+    nincsTabla: null, nincsAttributum: null, hibasKifejezes: null, hibasFeltetel: null, nincsMemoria: null,
+  },
+
+  // The join plans' phrases, by the engine's keys; {} in the engine's
+  // English stands for each argument in turn.
+  terv: {
+    noPlanChosen: () => 'nincs terv: minden kombinációt, amelyet egy korábbi kiválasztás adott, az összefűzött ' +
+                        'sorszövegén vizsgál',
+    noPlanColumns: () => 'nincs terv: a tábla oszlopai nem a tényezők oszlopai együtt, ezért minden kombinációt ' +
+                         'az összefűzött sorszövegén vizsgál',
+    factor: (i) => `${i}. tényező`,
+    rowsUpTo: (i) => `a sorok a(z) ${i}. tényezőig`,
+    allRows: () => 'minden sor',
+    lookedUp: (kulcsok) => `a sorokat hasítással keresi: ${kulcsok}`,
+    key: (oszlop, masik, tenyezo) => `${oszlop} = ${masik} (${tenyezo})`,
+    and: (a, b) => `${a} és ${b}`,
+    onlyWhere: (feltetel) => `csak azok, ahol ${feltetel}`,
+    whole: () => 'minden létrejött kombináción a teljes feltételt vizsgálja',
+    wholeComposed: () => 'minden létrejött kombináción a teljes feltételt vizsgálja az összefűzött sorszövegén',
+    aloneTests: (feltetel) => `egyedül ez vizsgálja: ${feltetel}`,
+    group: (i, k) => `a(z) ${i}. tényező többletvesszős sorai, a későbbi tényezők cellái ${k} hellyel eltolva`,
+    groupOrMore: (i, k) => `a(z) ${i}. tényező többletvesszős sorai, a későbbi tényezők cellái ${k} vagy több ` +
+                           'hellyel eltolva',
+    cut: (tenyezo) => `${tenyezo}, minden vesszőnél vágva`,
+    earlierResult: () => 'az eredmény egy korábbi, ilyen nevű tábla',
+    everyRow: () => 'a feltételt minden soron vizsgálja',
+  },
+
+  // The hints (tippek.js), by kind.
+  tippek: {
+    keywordPrefixName: (nev, kulcsszo) => `A „${nev}” név úgy kezdődik, mint a ${kulcsszo} kulcsszó, ezért ` +
+                                          'műveletben nem állhat; adj a táblának más nevet.',
+    duplicateTable: (nev) => `Már van „${nev}” nevű tábla, és mindig az első találat számít; adj ennek más nevet.`,
+    blankInCell: () => 'A vessző utáni szóköz a cella része, a kifejezésekből viszont minden szóköz kimarad, ' +
+                       'így ezt az értéket egy literál sem találja el; írd szóköz nélkül.',
+    headerWithoutRows: () => 'Ez fejlécnek látszik, de nincs alatta adatsor, így kifejezésként fut (bajvan); ' +
+                             'adj meg legalább egy sort, és zárd le a blokkot üres sorral.',
+    unknownKeyword: (szo, kulcsszavak) => `„${szo}” nem kulcsszó: a műveletek ${kulcsszavak.slice(0, -1).join(', ')} ` +
+                                          `és ${kulcsszavak[kulcsszavak.length - 1]}, kisbetűvel és pontosan így ` +
+                                          'írva (a program az első négy betűjükről ismeri fel őket).',
+    unknownAttribute: (operandus) => `„${operandus}” sem attribútum, sem literál, ezért a sor utolsó cellája áll ` +
+                                     'a helyén; a szöveges literált tedd aposztrófok közé, az attribútum nevét írd ' +
+                                     'pontosan.',
+    ambiguousAttribute: (operandus) => `„${operandus}” több oszlop neve, és mindig az első ilyen oszlopot ` +
+                                       'jelenti; nevezd át az egyik tényezőt a szorzat előtt.',
+    quotedNumberOrder: () => 'Az aposztróf minden számjegy előtt áll a sorrendben, ezért egy számmal kezdődő ' +
+                             'érték sosem kisebb egy idézőjeles literálnál; számokkal idézőjel nélkül hasonlíts.',
+    columnCount: (a, b) => `Az operandusoknak ${a}, illetve ${b} attribútuma van, az eredmény az elsőét kapja, ` +
+                           'a sorok pedig üres cellákat vagy többletet; azonos attribútumú táblákat hasonlíts.',
+    renameColumnCount: (nevek, oszlopok) => `Az átnevezés ${nevek} nevet ad ${oszlopok} oszlopnak; minden ` +
+                                            'oszlopnak pontosan egy nevet adj.',
+    renameInPlace: (nev) => `Az átnevezés helyben történik, ezért „${nev}” utána már nem ezt a táblát jelenti; ` +
+                            'másolatot nevezz át: rename(project(…),ÚjNév(…)).',
+    commaInName: () => 'A név vesszőnél véget ér, így a vesszőt tartalmazó eredménynév nem lehet operandus; ' +
+                       'írd ki újra a kifejezést, vagy nevezd át az eredményt.',
+  },
+};
