@@ -46,6 +46,7 @@ void Kifejezesfa::operandusok(const Muvelet& m, const Nev& elso, const Nev& maso
     }
   }
   gyerekek_.insert(gyerekek_.end(), eredmenyek.rbegin(), eredmenyek.rend());
+  argumentum_ = m.tabla_operandusok < 2 ? masodik : Nev();
 }
 
 std::size_t Kifejezesfa::redukcio(const Muvelet& m, const Nev& eredmeny, const Tablak& tablak,
@@ -53,6 +54,7 @@ std::size_t Kifejezesfa::redukcio(const Muvelet& m, const Nev& eredmeny, const T
   const std::size_t cs = uj_csomopont(&m, eredmeny, tablak, kornyezet);
   csomopontok_[cs].gyerekek = std::exchange(gyerekek_, {});
   csomopontok_[cs].terv = std::exchange(terv_, {});
+  csomopontok_[cs].argumentum = std::exchange(argumentum_, {});
   return cs;
 }
 

@@ -1,8 +1,10 @@
 // kifejezesfa.h — the tree of one expression line's reductions, recorded
 // while the line is evaluated, for the playground: every operator applied,
-// with its result name, its table or its failure, how a selection ran, and
-// the nodes of the operands it read; the leaves are the tables the line
-// names. Nothing records it unless the line's context asks for it.
+// with its result name, its table or its failure, how a selection ran, the
+// argument that names no table (what a formula of the line writes beside
+// the operator) and the nodes of the operands it read; the leaves are the
+// tables the line names. Nothing records it unless the line's context asks
+// for it.
 //
 // The recorder is told of every reduction; the stack's elements carry the
 // nodes of the results they name, so that it knows which operand texts are
@@ -31,6 +33,10 @@ struct Fa_csomopont {
   std::size_t sorok = 0;             // its rows, when it was made
   std::optional<Nev> uzenet;         // the failure, for a failed operator
   std::string terv;                  // how a selection ran, in words
+  // An operator's argument after its table operands, as the reducer
+  // delivered it: a projection's attribute list, a selection's condition,
+  // a rename's new header; empty for the others and for a table.
+  Nev argumentum;
   std::vector<std::size_t> gyerekek;
 };
 
@@ -61,6 +67,7 @@ class Kifejezesfa {
                            const Sorkornyezet& kornyezet);
 
   std::vector<std::size_t> gyerekek_;  // the nodes of the operator being applied
+  Nev argumentum_;                     // and its argument that names no table
   std::string terv_;
   std::vector<Fa_csomopont> csomopontok_;
   std::size_t gyoker_ = 0;
