@@ -414,7 +414,7 @@ void kivalaszt(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const 
 
 Muvelet muvelet(std::string_view kulcsszo, std::string_view nev_elotag, int tabla_operandusok,
                 Muvelet_fv fv) {
-  return {kulcsszo, Nev(kulcsszo), Nev(nev_elotag), tabla_operandusok, fv};
+  return {kulcsszo, Nev(nev_elotag), tabla_operandusok, fv};
 }
 
 }  // namespace
