@@ -194,14 +194,14 @@ TEST(Ujtabla, ShortRowRendersWithItsEmptyCells) {
 
 TEST(Tablak, LookupFindsFirstOfName) {
   Tablak tablak;
-  EXPECT_FALSE(tablak.Vane_Tabla("R"));
+  EXPECT_EQ(tablak.Tabla_mut("R"), nullptr);
   EXPECT_EQ(tablak.Tabla_mut(""), nullptr);
   tablak.Ujtabla("1\n", "R(a)");
   tablak.Ujtabla("2\n", "R(b)");
-  EXPECT_TRUE(tablak.Vane_Tabla("R"));
+  EXPECT_NE(tablak.Tabla_mut("R"), nullptr);
   EXPECT_EQ(Tabla_toString(tablak, "R"), "Ra\n1\n");
-  EXPECT_FALSE(tablak.Vane_Tabla("r"));
-  EXPECT_FALSE(tablak.Vane_Tabla("R "));
+  EXPECT_EQ(tablak.Tabla_mut("r"), nullptr);
+  EXPECT_EQ(tablak.Tabla_mut("R "), nullptr);
 }
 
 TEST(Tablak, RenameHandsTheNameToTheNextNamesake) {
@@ -219,7 +219,7 @@ TEST(Tablak, RenameHandsTheNameToTheNextNamesake) {
   EXPECT_EQ(Tabla_toString(tablak, "R"), "Rb\n2\n");
   // The last namesake renamed away leaves the name to no table.
   sor("rename", "R", "P(f)");
-  EXPECT_FALSE(tablak.Vane_Tabla("R"));
+  EXPECT_EQ(tablak.Tabla_mut("R"), nullptr);
   sor("rename", "P", "R(g)");
   EXPECT_EQ(Tabla_toString(tablak, "R"), "Rg\n2\n");
 }
