@@ -8,15 +8,7 @@
 #include "sorkornyezet.h"
 #include "tabla.h"
 #include "tablak.h"
-
-void Kifejezesfa::levesz(std::size_t db) {
-  levett_.clear();
-  for (; db > 0 && !tukor_.empty(); --db) {
-    if (tukor_.back() >= 0) levett_.push_back(static_cast<std::size_t>(tukor_.back()));
-    tukor_.pop_back();
-  }
-  if (!tukor_.empty()) tukor_.pop_back();  // the operator
-}
+#include "verem.h"
 
 std::size_t Kifejezesfa::uj_csomopont(const Muvelet* m, const Nev& nev, const Tablak& tablak,
                                       const Sorkornyezet& kornyezet) {
@@ -36,38 +28,45 @@ std::size_t Kifejezesfa::uj_csomopont(const Muvelet* m, const Nev& nev, const Ta
 // any other table operand is a leaf. Results taken off that no argument
 // names (a text joined from several operands) still hang below.
 void Kifejezesfa::operandusok(const Muvelet& m, const Nev& elso, const Nev& masodik,
-                              const Tablak& tablak, const Sorkornyezet& kornyezet) {
+                              std::span<const Elem> levett, const Tablak& tablak,
+                              const Sorkornyezet& kornyezet) {
+  std::vector<std::size_t> eredmenyek;  // the results taken off, topmost first
+  for (auto e = levett.rbegin(); e != levett.rend(); ++e)
+    if (e->csomopont != Elem::nincs_csomopont) eredmenyek.push_back(e->csomopont);
   gyerekek_.clear();
   const Nev* tablai[] = {&elso, &masodik};
   for (int i = 0; i < m.tabla_operandusok; ++i) {
-    auto talalt = std::find_if(levett_.begin(), levett_.end(),
+    auto talalt = std::find_if(eredmenyek.begin(), eredmenyek.end(),
                                [&](std::size_t cs) { return csomopontok_[cs].nev == *tablai[i]; });
-    if (talalt != levett_.end()) {
+    if (talalt != eredmenyek.end()) {
       gyerekek_.push_back(*talalt);
-      levett_.erase(talalt);
+      eredmenyek.erase(talalt);
     } else {
       gyerekek_.push_back(uj_csomopont(nullptr, *tablai[i], tablak, kornyezet));
     }
   }
-  gyerekek_.insert(gyerekek_.end(), levett_.rbegin(), levett_.rend());
-  levett_.clear();
+  gyerekek_.insert(gyerekek_.end(), eredmenyek.rbegin(), eredmenyek.rend());
+  argumentum_ = m.tabla_operandusok < 2 ? masodik : Nev();
 }
 
-void Kifejezesfa::redukcio(const Muvelet& m, const Nev& eredmeny, const Tablak& tablak,
-                           const Sorkornyezet& kornyezet) {
+std::size_t Kifejezesfa::redukcio(const Muvelet& m, const Nev& eredmeny, const Tablak& tablak,
+                                  const Sorkornyezet& kornyezet) {
   const std::size_t cs = uj_csomopont(&m, eredmeny, tablak, kornyezet);
   csomopontok_[cs].gyerekek = std::exchange(gyerekek_, {});
   csomopontok_[cs].terv = std::exchange(terv_, {});
-  tukor_.push_back(static_cast<std::ptrdiff_t>(cs));
+  csomopontok_[cs].argumentum = std::exchange(argumentum_, {});
+  return cs;
 }
 
-std::size_t Kifejezesfa::gyoker(const Nev& eredmeny, const Tablak& tablak,
-                                const Sorkornyezet& kornyezet) {
-  if (tukor_.size() == 1 && tukor_.back() >= 0 &&
-      csomopontok_[static_cast<std::size_t>(tukor_.back())].nev == eredmeny)
-    return static_cast<std::size_t>(tukor_.back());
-  const std::size_t gyoker = uj_csomopont(nullptr, eredmeny, tablak, kornyezet);
-  for (std::ptrdiff_t elem : tukor_)
-    if (elem >= 0) csomopontok_[gyoker].gyerekek.push_back(static_cast<std::size_t>(elem));
-  return gyoker;
+void Kifejezesfa::vege(const Nev& eredmeny, const Verem& verem, const Tablak& tablak,
+                       const Sorkornyezet& kornyezet) {
+  const std::span<const Elem> elemek = verem.Elemek();
+  if (elemek.size() == 1 && elemek[0].csomopont != Elem::nincs_csomopont &&
+      csomopontok_[elemek[0].csomopont].nev == eredmeny) {
+    gyoker_ = elemek[0].csomopont;
+    return;
+  }
+  gyoker_ = uj_csomopont(nullptr, eredmeny, tablak, kornyezet);
+  for (const Elem& e : elemek)
+    if (e.csomopont != Elem::nincs_csomopont) csomopontok_[gyoker_].gyerekek.push_back(e.csomopont);
 }

@@ -1,16 +1,19 @@
 // kifejezesfa.h — the tree of one expression line's reductions, recorded
 // while the line is evaluated, for the playground: every operator applied,
-// with its result name, its table or its failure, how a selection ran, and
-// the nodes of the operands it read; the leaves are the tables the line
-// names. Nothing records it unless the line's context asks for it.
+// with its result name, its table or its failure, how a selection ran, the
+// argument that names no table (what a formula of the line writes beside
+// the operator) and the nodes of the operands it read; the leaves are the
+// tables the line names. Nothing records it unless the line's context asks
+// for it.
 //
-// The recorder mirrors the expression stack: it is told of every push and
-// of every reduction, so that it knows which operand texts are results of
-// earlier reductions of the line.
+// The recorder is told of every reduction; the stack's elements carry the
+// nodes of the results they name, so that it knows which operand texts are
+// results of earlier reductions of the line.
 #pragma once
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,8 @@
 
 class Sorkornyezet;
 class Tablak;
+class Verem;
+struct Elem;
 struct Muvelet;
 struct Tabla_rek;
 
@@ -28,41 +33,42 @@ struct Fa_csomopont {
   std::size_t sorok = 0;             // its rows, when it was made
   std::optional<Nev> uzenet;         // the failure, for a failed operator
   std::string terv;                  // how a selection ran, in words
+  // An operator's argument after its table operands, as the reducer
+  // delivered it: a projection's attribute list, a selection's condition,
+  // a rename's new header; empty for the others and for a table.
+  Nev argumentum;
   std::vector<std::size_t> gyerekek;
 };
 
 class Kifejezesfa {
  public:
-  // The parser pushed an operator, or an operand text.
-  void muvelet_be() { tukor_.push_back(muveleti_jel); }
-  void szoveg_be() { tukor_.push_back(szoveg_jel); }
-  // The reducer took `db` operand texts off the stack, then the operator
-  // below them, if any.
-  void levesz(std::size_t db);
   // How the selection about to be recorded ran.
   void terv(std::string leiras) { terv_ = std::move(leiras); }
-  // The reducer is about to apply `m` to its arguments: their nodes, taken
-  // as the tables stand before it.
-  void operandusok(const Muvelet& m, const Nev& elso, const Nev& masodik, const Tablak& tablak,
+  // The reducer is about to apply `m` to its arguments, made of the
+  // operands it takes off the stack (bottom first): the arguments' nodes,
+  // taken as the tables stand before it.
+  void operandusok(const Muvelet& m, const Nev& elso, const Nev& masodik,
+                   std::span<const Elem> levett, const Tablak& tablak,
                    const Sorkornyezet& kornyezet);
-  // The reducer applied `m` and pushes its result.
-  void redukcio(const Muvelet& m, const Nev& eredmeny, const Tablak& tablak,
-                const Sorkornyezet& kornyezet);
-  // The line delivered `eredmeny`: its root is the last reduction when that
-  // delivered it, otherwise a node for the delivered name itself with the
-  // reductions left on the stack below it.
-  std::size_t gyoker(const Nev& eredmeny, const Tablak& tablak, const Sorkornyezet& kornyezet);
+  // The reducer applied `m`: the node of its result, which it pushes.
+  std::size_t redukcio(const Muvelet& m, const Nev& eredmeny, const Tablak& tablak,
+                       const Sorkornyezet& kornyezet);
+  // The line delivered `eredmeny`, leaving `verem`: its root is the last
+  // reduction when that delivered it, otherwise a node for the delivered
+  // name itself with the reductions left on the stack below it.
+  void vege(const Nev& eredmeny, const Verem& verem, const Tablak& tablak,
+            const Sorkornyezet& kornyezet);
 
   const std::vector<Fa_csomopont>& csomopontok() const { return csomopontok_; }
+  std::size_t gyoker() const { return gyoker_; }
 
  private:
-  static constexpr std::ptrdiff_t muveleti_jel = -2, szoveg_jel = -1;
   std::size_t uj_csomopont(const Muvelet* m, const Nev& nev, const Tablak& tablak,
                            const Sorkornyezet& kornyezet);
 
-  std::vector<std::ptrdiff_t> tukor_;  // per stack element: its node, or what it is
-  std::vector<std::size_t> levett_;    // the nodes of the operands last taken off
   std::vector<std::size_t> gyerekek_;  // the nodes of the operator being applied
+  Nev argumentum_;                     // and its argument that names no table
   std::string terv_;
   std::vector<Fa_csomopont> csomopontok_;
+  std::size_t gyoker_ = 0;
 };

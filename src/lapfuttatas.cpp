@@ -19,27 +19,25 @@ void egyszer(std::vector<std::string>& lista, std::string_view elem) {
   if (std::find(lista.begin(), lista.end(), elem) == lista.end()) lista.emplace_back(elem);
 }
 
-// The condition keywords a condition text holds, as the engine's condition
-// compiler reads them.
-void hasznalt_feltetelek(std::string_view feltetel, std::vector<std::string>& kulcsszavak) {
-  for (const Feltetel_elem& e : feltetel_forditas(feltetel))
-    if (const Feltetel_muvelet* m = std::get_if<Feltetel_muvelet>(&e))
-      egyszer(kulcsszavak, kulcsszo_sora(*m).szoveg);
-}
-
-// A selection's condition, from its result name: the operator's prefix, its
-// table operand's name, then the condition with "[" "]" for "(" ")". (A
-// literal that held brackets of its own reads back with parentheses; the
-// keywords are read the same.)
-std::string kivalasztas_feltetele(const Fa_csomopont& cs, const Kifejezesfa& fa) {
-  const std::string nev = cs.nev.szoveg();
-  std::string elotag = cs.muvelet->nev_elotag.szoveg();
-  if (!cs.gyerekek.empty()) elotag += fa.csomopontok()[cs.gyerekek.front()].nev.szoveg();
-  if (!nev.starts_with(elotag)) return {};
-  std::string feltetel = nev.substr(elotag.size());
-  std::replace(feltetel.begin(), feltetel.end(), '[', '(');
-  std::replace(feltetel.begin(), feltetel.end(), ']', ')');
-  return feltetel;
+// The condition keywords a selection's condition holds, in the order they
+// are written, read off its structure as the engine's condition compiler
+// reduces it (from the argument the reducer delivered, as the line's tree
+// records it). A malformed condition has none.
+void hasznalt_feltetelek(const Nev& feltetel, std::vector<std::string>& kulcsszavak) {
+  const std::optional<Feltetel_fa> fa = feltetel_szerkezete(feltetel.szoveg());
+  if (!fa || fa->csomopontok.empty()) return;
+  // Written order is the structure's from its root, a node before the
+  // conditions it combines, the first of them before the second.
+  std::vector<std::size_t> hatra = {fa->csomopontok.size() - 1};
+  while (!hatra.empty()) {
+    const Feltetel_fa::Csomopont& cs = fa->csomopontok[hatra.back()];
+    hatra.pop_back();
+    const Feltetel_kulcsszo& k = kulcsszo_sora(cs.muvelet);
+    egyszer(kulcsszavak, k.szoveg);
+    if (k.osszehasonlito()) continue;
+    if (k.argumentumok() == 2) hatra.push_back(cs.masodik);
+    hatra.push_back(cs.elso);
+  }
 }
 
 Sor_muveletei sor_muveletei(const Kifejezesfa& fa) {
@@ -48,7 +46,7 @@ Sor_muveletei sor_muveletei(const Kifejezesfa& fa) {
     if (cs.muvelet == nullptr) continue;
     egyszer(s.muveletek, cs.muvelet->kulcsszo);
     if (cs.muvelet->nev_elotag.szoveg() == "kivalasztas")
-      hasznalt_feltetelek(kivalasztas_feltetele(cs, fa), s.feltetelek);
+      hasznalt_feltetelek(cs.argumentum, s.feltetelek);
   }
   return s;
 }

@@ -397,10 +397,10 @@ void kivalaszt(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const 
       ((potolni_kell(*t) && fejlec.attributumok->size() < t->fejlec->size()) || !sorszamozhato(*t)))
     folytonossa(*t);
   if (!t->folytonos()) {
-    if (k.sor.fa != nullptr)
-      lefutott(k, terv_leirasa(osszekapcsolas_terve(*t, *f), *t, *f, Tervnyelv::kulcsos));
+    const Osszekapcsolasi_terv terv = osszekapcsolas_terve(*t, *f);
+    if (k.sor.fa != nullptr) lefutott(k, terv_leirasa(terv, *t, *f, Tervnyelv::kulcsos));
     auto eredmenytabla = uj_tabla(std::move(fejlec));
-    eredmenytabla->sorok = Kapcsolt{tenyezoi(*t), kivalasztott_kombinaciok(*t, *f)};
+    eredmenytabla->sorok = Kapcsolt{tenyezoi(*t), terv_vegrehajtasa(terv, *t, *f)};
     felvesz_eredmeny(k, std::move(eredmenytabla), eredmeny);
     return;
   }
@@ -415,7 +415,7 @@ void kivalaszt(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const 
 
 Muvelet muvelet(std::string_view kulcsszo, std::string_view nev_elotag, int tabla_operandusok,
                 Muvelet_fv fv) {
-  return {kulcsszo, Nev(kulcsszo), Nev(nev_elotag), tabla_operandusok, fv};
+  return {kulcsszo, Nev(nev_elotag), tabla_operandusok, fv};
 }
 
 }  // namespace

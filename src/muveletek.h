@@ -32,7 +32,6 @@ struct Muvelet {
   // The keyword, recognised by its first four letters, and skipped with the
   // "(" after it.
   std::string_view kulcsszo;
-  Nev jel;                // how it stands on the expression stack: its keyword
   Nev nev_elotag;         // the result name's start; rename names its result itself
   int tabla_operandusok;  // how many of the two arguments, from the first, name tables
   Muvelet_fv fv;

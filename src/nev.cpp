@@ -122,6 +122,7 @@ Nev Nev::osszetett(const Nev* reszek, std::size_t db) {
       cs->hossz += c.hossz;
       cs->zarojeles = cs->zarojeles || c.zarojeles;
       cs->szokozos = cs->szokozos || c.szokozos;
+      cs->melyseg = std::max(cs->melyseg, c.melyseg + 1);
       cs->reszek[cs->reszek_szama++] = r.cs_;
     };
     hozzaad(eddig);

@@ -84,13 +84,17 @@ struct Nev::Csomopont {
   std::size_t elso_sorveg = std::string_view::npos;
   bool zarojeles = false, szokozos = false;
   std::uint8_t reszek_szama = 0;               // 0 for a leaf
+  std::uint32_t melyseg = 0;                   // the longest path to a leaf; 0 for a leaf
   std::string szoveg;                          // a leaf's bytes
   std::shared_ptr<const Csomopont> reszek[3];  // a composed name's parts
 };
 
 class Nev::Bejaro {
  public:
-  explicit Bejaro(const Csomopont* gyoker) { hatra_.push_back({gyoker, 0}); }
+  explicit Bejaro(const Csomopont* gyoker) {
+    hatra_.reserve(gyoker->melyseg + std::size_t{1});  // a deep name's walk grows only once
+    hatra_.push_back({gyoker, 0});
+  }
   // The next leaf's bytes, or nullptr at the end.
   const std::string* kovetkezo() {
     while (!hatra_.empty()) {

@@ -937,7 +937,3 @@ Kombinaciolista terv_vegrehajtasa(const Osszekapcsolasi_terv& terv, const Tabla_
     return szovegen_ellenorzott(tabla, sorok, szoveg, feltetel);
   return Bejaras(terv, sorok, feltetel).kivalaszt(feltetel, szoveg);
 }
-
-Kombinaciolista kivalasztott_kombinaciok(const Tabla_rek& tabla, Feltetel& feltetel) {
-  return terv_vegrehajtasa(osszekapcsolas_terve(tabla, feltetel), tabla, feltetel);
-}

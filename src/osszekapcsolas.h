@@ -144,6 +144,3 @@ bool sorszamozhato(const Tabla_rek& tabla);
 // must be sorszamozhato.
 Kombinaciolista terv_vegrehajtasa(const Osszekapcsolasi_terv& terv, const Tabla_rek& tabla,
                                   Feltetel& feltetel);
-
-// The same, planned for the table and the condition.
-Kombinaciolista kivalasztott_kombinaciok(const Tabla_rek& tabla, Feltetel& feltetel);

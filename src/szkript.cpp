@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -115,8 +116,7 @@ void kifejezes(Tablak& tablak, Kifejezes_sor& kifejezes_sor, Kimenet& ki,
   const Sor_eredmenye eredmeny = sor_eredmenye(tablak, kornyezet, nev);
   if (figyelo) {
     ki.kiurit();  // the observer sees the stream where this result begins
-    const std::size_t gyoker = fa != nullptr ? fa->gyoker(nev, tablak, kornyezet) : 0;
-    figyelo(kifejezes_sor.sorszam, sor, eredmeny, fa, gyoker);
+    figyelo(kifejezes_sor.sorszam, sor, eredmeny, fa, fa != nullptr ? fa->gyoker() : 0);
   }
   eredmeny_kiir(eredmeny, ki);
 }
@@ -180,14 +180,15 @@ std::size_t futtat(Szkript szkript, std::ostream& kimenet, const Eredmeny_figyel
   return memoria_nelkul;
 }
 
-// One scan from the left. Keywords push operator codes; the text after an
-// operator code up to the next "," is a first operand; the text after an
-// operand up to its closing ")" is a second operand, inner parentheses
-// included; every ")" reduces the innermost operator, and the scan ends at
-// the ")" after which the stack holds the result alone.
-Nev elemez(Tablak& tablak, Sorkornyezet& kornyezet, std::string sor) {
-  std::erase(sor, ' ');
-  Verem verem;
+namespace {
+
+// One scan from the left over a line without blanks. Keywords push
+// operators; the text after an operator up to the next "," is a first
+// operand; the text after an operand up to its closing ")" is a second
+// operand, inner parentheses included; every ")" reduces the innermost
+// operator, and the scan ends at the ")" after which Verem::Egye holds,
+// delivering the top of the stack.
+Nev vegigolvas(Tablak& tablak, Sorkornyezet& kornyezet, const std::string& sor, Verem& verem) {
   bool volt_kulcsszo = false;
   // A deep line repeats its operand texts; each becomes one name.
   std::unordered_map<std::string_view, Nev> operandusok;
@@ -200,8 +201,7 @@ Nev elemez(Tablak& tablak, Sorkornyezet& kornyezet, std::string sor) {
   std::size_t p = 0;
   while (p < sor.size()) {
     if (const Muvelet* m = kulcsszava(std::string_view(sor).substr(p))) {
-      verem.Push(m->jel, true);
-      if (kornyezet.fa != nullptr) kornyezet.fa->muvelet_be();
+      verem.Push(*m);
       volt_kulcsszo = true;
       p += m->atlep();
     } else if (sor[p] == ')') {
@@ -213,13 +213,11 @@ Nev elemez(Tablak& tablak, Sorkornyezet& kornyezet, std::string sor) {
     } else if (verem.Top_op()) {
       const std::size_t vesszo = sor.find(',', p);
       if (vesszo == std::string::npos) break;  // nothing can follow this operand
-      verem.Push(operandus(p, vesszo), false);
-      if (kornyezet.fa != nullptr) kornyezet.fa->szoveg_be();
+      verem.Push(operandus(p, vesszo));
       p = vesszo + 1;
     } else {
       const std::size_t vege = zaro_zarojel(sor, p);
-      verem.Push(operandus(p, vege), false);
-      if (kornyezet.fa != nullptr) kornyezet.fa->szoveg_be();
+      verem.Push(operandus(p, vege));
       p = vege;
     }
   }
@@ -230,27 +228,26 @@ Nev elemez(Tablak& tablak, Sorkornyezet& kornyezet, std::string sor) {
   return nev;
 }
 
-namespace {
-
-// The two arguments of an operation from the operand texts popped above its
-// code, topmost first. Joined, each followed by "\n", they form one text: the
+// The two arguments of an operation from the operand texts taken off above
+// it. Joined topmost first, each followed by "\n", they form one text: the
 // second argument is that text up to its first "\n", the first argument what
 // follows, without the final "\n". So only the topmost text can move that
 // "\n": one that holds a "\n" of its own (the name of an earlier result with
 // three or more operands) gives only its part before the "\n", and the rest
 // leads the first argument.
-std::pair<Nev, Nev> argumentumok(const std::vector<Nev>& operandusok) {
+std::pair<Nev, Nev> argumentumok(std::span<const Elem> operandusok) {  // bottom first
   if (operandusok.empty()) return {};
-  Nev masodik = operandusok.front();
-  std::vector<Nev> alsok;
+  Nev masodik = operandusok.back().nev;
+  std::vector<Nev> alsok;  // the texts after the topmost, topmost first
   if (const std::size_t sorveg = masodik.elso_sorveg(); sorveg != std::string_view::npos) {
     const std::string szoveg = masodik.szoveg();
     alsok.emplace_back(std::string_view(szoveg).substr(sorveg + 1));
     masodik = Nev(std::string_view(szoveg).substr(0, sorveg));
   }
   if (alsok.empty() && operandusok.size() <= 2)
-    return {operandusok.size() == 2 ? operandusok[1] : Nev(), std::move(masodik)};
-  alsok.insert(alsok.end(), operandusok.begin() + 1, operandusok.end());
+    return {operandusok.size() == 2 ? operandusok[0].nev : Nev(), std::move(masodik)};
+  for (auto e = operandusok.rbegin() + 1; e != operandusok.rend(); ++e)
+    alsok.push_back(e->nev);
   static const Nev sorveg_nev("\n");
   std::vector<Nev> reszek;
   for (const Nev& also : alsok) {
@@ -262,26 +259,31 @@ std::pair<Nev, Nev> argumentumok(const std::vector<Nev>& operandusok) {
 
 }  // namespace
 
-void vegrehajt(Tablak& tablak, Sorkornyezet& kornyezet, Verem& verem) {
-  std::vector<Nev> operandusok;  // the topmost first
-  operandusok.reserve(2);
-  Nev szoveg;
-  bool op = false;
-  while (!verem.Urese() && !verem.Top_op()) {
-    verem.Pop(szoveg, op);
-    operandusok.push_back(std::move(szoveg));
-  }
-  Nev jel;
-  verem.Pop(jel, op);
-  if (kornyezet.fa != nullptr) kornyezet.fa->levesz(operandusok.size());
-  const Muvelet* m = op ? kulcsszava(jel.szoveg()) : nullptr;
-  if (m == nullptr) return;
+Nev elemez(Tablak& tablak, Sorkornyezet& kornyezet, std::string sor) {
+  std::erase(sor, ' ');
+  Verem verem;
+  Nev nev = vegigolvas(tablak, kornyezet, sor, verem);
+  if (kornyezet.fa != nullptr) kornyezet.fa->vege(nev, verem, tablak, kornyezet);
+  return nev;
+}
 
-  auto [elso, masodik] = argumentumok(operandusok);
+void vegrehajt(Tablak& tablak, Sorkornyezet& kornyezet, Verem& verem) {
+  const Verem::Legbelso legbelso = verem.Legbelso_muvelet();
+  const Muvelet* m = legbelso.muvelet;
+  if (m == nullptr) {
+    verem.Levesz();
+    return;
+  }
+  auto [elso, masodik] = argumentumok(legbelso.operandusok);
+  if (kornyezet.fa != nullptr)
+    kornyezet.fa->operandusok(*m, elso, masodik, legbelso.operandusok, tablak, kornyezet);
+  verem.Levesz();  // the operands seen above are gone from here on
+
   Nev eredmeny;
   Muveleti_kornyezet k{tablak, kornyezet};
-  if (kornyezet.fa != nullptr) kornyezet.fa->operandusok(*m, elso, masodik, tablak, kornyezet);
   m->alkalmaz(k, elso, masodik, eredmeny);
-  if (kornyezet.fa != nullptr) kornyezet.fa->redukcio(*m, eredmeny, tablak, kornyezet);
-  verem.Push(std::move(eredmeny), false);
+  const std::size_t csomopont = kornyezet.fa != nullptr
+                                    ? kornyezet.fa->redukcio(*m, eredmeny, tablak, kornyezet)
+                                    : Elem::nincs_csomopont;
+  verem.Push(std::move(eredmeny), csomopont);
 }

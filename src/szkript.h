@@ -73,10 +73,12 @@ inline std::size_t futtat(std::string_view szkript, std::ostream& ki,
 
 // Evaluates one expression line against the catalogue and returns the name
 // of its result. The failure marks of the line are left in `kornyezet`, a
-// context made for this line, for the driver to render.
+// context made for this line, for the driver to render; so is its tree,
+// root included, when the context asks for one.
 Nev elemez(Tablak& tablak, Sorkornyezet& kornyezet, std::string sor);
 
 // Applies the innermost pending operator: takes the operands above the
 // topmost operator and the operator itself off the stack, applies it, and
-// pushes its result name as an operand.
+// pushes its result name as an operand. With no operator on the stack, it
+// takes the operands off and applies nothing.
 void vegrehajt(Tablak& tablak, Sorkornyezet& kornyezet, Verem& verem);

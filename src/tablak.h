@@ -35,7 +35,6 @@ class Tablak {
   // Appends a table that an operator built.
   void Felvesz(std::unique_ptr<Tabla_rek> tabla);
 
-  bool Vane_Tabla(const Nev& nev) const { return Tabla_mut(nev) != nullptr; }
   // The first table in catalogue order that bears exactly this name, or null.
   Tabla_rek* Tabla_mut(const Nev& nev) const;
 

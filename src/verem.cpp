@@ -1,45 +1,41 @@
-// verem.cpp — the tagged stack of the expression engine.
+// verem.cpp — the typed stack of the expression engine.
 #include "verem.h"
 
 #include <utility>
 
-Verem::Verem(const Verem& masik) {
-  Elem** hova = &teteje;
-  for (const Elem* e = masik.teteje; e != nullptr; e = e->kov) {
-    *hova = new Elem{e->op, e->adat, nullptr};
-    alja = *hova;
-    hova = &(*hova)->kov;
-  }
+void Verem::Push(const Muvelet& muvelet) {
+  elemek_.push_back({Nev(), &muvelet});
+  valaha_toltott_ = true;
 }
 
-Verem::~Verem() {
-  while (teteje != nullptr) {
-    Elem* le = teteje;
-    teteje = le->kov;
-    delete le;
-  }
-  alja = nullptr;
+void Verem::Push(Nev nev, std::size_t csomopont) {
+  elemek_.push_back({std::move(nev), nullptr, csomopont});
+  valaha_toltott_ = true;
 }
 
-void Verem::Push(Nev szoveg, bool op) {
-  Elem* uj = new Elem{op, std::move(szoveg), teteje};
-  if (Urese()) alja = uj;
-  teteje = uj;
+std::size_t Verem::operandusok_kezdete() const {
+  std::size_t i = elemek_.size();
+  while (i > 0 && elemek_[i - 1].muvelet == nullptr)
+    --i;
+  return i;
 }
 
-void Verem::Pop(Nev& szoveg, bool& op) {
-  if (Urese()) return;
-  Elem* le = teteje;
-  szoveg = std::move(le->adat);
-  op = le->op;
-  teteje = le->kov;
-  delete le;
+Verem::Legbelso Verem::Legbelso_muvelet() const {
+  const std::size_t kezdet = operandusok_kezdete();
+  return {std::span<const Elem>(elemek_).subspan(kezdet),
+          kezdet > 0 ? elemek_[kezdet - 1].muvelet : nullptr};
+}
+
+void Verem::Levesz() {
+  const std::size_t kezdet = operandusok_kezdete();
+  elemek_.erase(elemek_.begin() + static_cast<std::ptrdiff_t>(kezdet > 0 ? kezdet - 1 : 0),
+                elemek_.end());
+  // A deep line's stack shrinks while the tables of its results grow: the
+  // room it no longer needs goes back to them.
+  if (elemek_.capacity() > tartalek && elemek_.size() < elemek_.capacity() / 4)
+    elemek_.shrink_to_fit();
 }
 
 Nev Verem::Top() const {
-  return Urese() ? Nev("bajvan") : teteje->adat;
-}
-
-bool Verem::Top_op() const {
-  return !Urese() && teteje->op;
+  return Urese() ? Nev(ures_teteje) : elemek_.back().nev;
 }

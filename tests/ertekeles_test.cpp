@@ -127,6 +127,16 @@ TEST(Ertekeles, OperatorsAndConditionsNotAllowed) {
        false, 0, Ok_fajta::tiltott, "uses the condition OR"},
       {"NOTEQ is NOT and EQ", "conditions=EQ,NEQ", "select(R,NEQ(a,1))", "select(R,NOTEQ(a,1))",
        false, 0, Ok_fajta::tiltott, "uses the condition NOT"},
+      // The condition is read from the line's tree, not from the result
+      // name, where the literal's brackets would read back as ")OR(".
+      {"a literal with brackets is no keyword",
+       "conditions=EQ",
+       "select(R,EQ(b,'a]OR[b'))",
+       "select(R,EQ(b,'a]OR[b'))",
+       true,
+       1,
+       {},
+       ""},
       {"allowed ones pass",
        "operators=select conditions=NEQ,AND",
        "select(R,NEQ(a,1))",

@@ -31,6 +31,17 @@ TEST(Vegrehajt, EmptyStackCallsNothing) {
   EXPECT_TRUE(verem.Egye());
 }
 
+// Pushes `elemek` (bottom first): a keyword pushes its operator, any other
+// text an operand.
+void betesz(Verem& verem, const std::vector<std::pair<std::string, bool>>& elemek) {
+  for (const auto& [adat, op] : elemek) {
+    if (op)
+      verem.Push(*kulcsszava(adat));
+    else
+      verem.Push(Nev(adat));
+  }
+}
+
 TEST(Vegrehajt, OperandsReachTheOperationInWrittenOrder) {
   struct Eset {
     std::vector<std::pair<std::string, bool>> verem;  // bottom first
@@ -53,27 +64,27 @@ TEST(Vegrehajt, OperandsReachTheOperationInWrittenOrder) {
   };
   for (const Eset& e : esetek) {
     Verem verem;
-    for (const auto& [adat, op] : e.verem)
-      verem.Push(Nev(adat), op);
+    betesz(verem, e.verem);
     EXPECT_EQ(lepes_utan(verem), e.eredmeny);
     EXPECT_TRUE(verem.Egye());
   }
 }
 
+TEST(Vegrehajt, OperandsWithNoOperatorBelowAreDropped) {
+  Verem verem;
+  betesz(verem, {{"R", false}, {"D", false}});
+  EXPECT_EQ(lepes_utan(verem), "bajvan");
+  EXPECT_TRUE(verem.Urese());
+  EXPECT_FALSE(verem.Egye()) << "the scan goes on";
+}
+
 TEST(Vegrehajt, ResultGoesAboveWhatStoodBelowTheOperator) {
   Verem verem;
-  verem.Push("union", true);
-  verem.Push("D", false);
-  verem.Push("minus", true);
-  verem.Push("A", false);
-  verem.Push("B", false);
+  betesz(verem, {{"union", true}, {"D", false}, {"minus", true}, {"A", false}, {"B", false}});
   EXPECT_EQ(lepes_utan(verem), "kivonAB");
   EXPECT_FALSE(verem.Egye());
-  Nev adat;
-  bool op = false;
-  verem.Pop(adat, op);
-  verem.Pop(adat, op);
-  EXPECT_EQ(adat.szoveg(), "D");
+  ASSERT_EQ(verem.Elemek().size(), 3u);
+  EXPECT_EQ(verem.Elemek()[1].nev.szoveg(), "D");
 }
 
 TEST(Elemez, ResultNames) {
@@ -151,6 +162,11 @@ TEST(Kifejezesfa, EveryReductionWithItsOperandsAsTheyHappened) {
        "s: union(project(A,x)}"
        "(project:vetitAx[2](table:A[2]))"},
       {"rename(A,C(p,q))", "rename:C[2](table:A[2])"},
+      // Three operands taken off: the result that no argument names still
+      // hangs below.
+      {"union(A,project(A,x)B)",
+       "union:uniovetitAx\nAB{Nincs ilyen t\xE1"
+       "bla: vetitAx\nA}(table:vetitAx\nA table:B[1] project:vetitAx[2](table:A[2]))"},
   };
   for (const auto& [sor, vart] : esetek) {
     std::ostringstream ki;

@@ -134,25 +134,34 @@ TEST(Ujtabla, CuttingAWholeTextAgreesWithCuttingEachRow) {
   }
 }
 
-// A list keeps its rows in blocks that double in size: every row must come
-// back in order across the blocks' bounds, a row set by number must land in
+// A list keeps its first row in itself and the rest in blocks that double
+// in size: every row must come back in order across the blocks' bounds, for
+// lists of every size up to a few blocks, a row set by number must land in
 // its place, and a walk must stop where it is told to.
 TEST(Sorlista, RowsInOrderAcrossBlocks) {
-  std::vector<std::string> szovegek;
-  for (int i = 0; i < 300; ++i)
-    szovegek.push_back(std::to_string(i));
+  for (const std::size_t meret : {0, 1, 2, 3, 4, 5, 8, 9, 300}) {
+    std::vector<std::string> szovegek;
+    for (std::size_t i = 0; i < meret; ++i)
+      szovegek.push_back(std::to_string(i));
+    Sorlista lista;
+    for (const std::string& sz : szovegek)
+      lista.push_back(sz);
+    for (const std::size_t hova : {std::size_t{0}, meret / 2, meret - 1}) {
+      if (hova >= meret) continue;
+      lista.beallit(hova, "x");
+      szovegek[hova] = "x";
+    }
+    ASSERT_EQ(lista.size(), szovegek.size());
+    std::vector<std::string> sorban;
+    EXPECT_TRUE(lista.mindegyik([&](std::string_view sor) {
+      sorban.emplace_back(sor);
+      return true;
+    }));
+    EXPECT_EQ(sorban, szovegek) << meret << " rows";
+  }
   Sorlista lista;
-  for (const std::string& sz : szovegek)
-    lista.push_back(sz);
-  lista.beallit(31, szovegek[7]);
-  szovegek[31] = szovegek[7];
-  ASSERT_EQ(lista.size(), szovegek.size());
-  std::vector<std::string> sorban;
-  EXPECT_TRUE(lista.mindegyik([&](std::string_view sor) {
-    sorban.emplace_back(sor);
-    return true;
-  }));
-  EXPECT_EQ(sorban, szovegek);
+  for (int i = 0; i < 300; ++i)
+    lista.push_back("r");
   std::size_t lattott = 0;
   EXPECT_FALSE(lista.mindegyik([&](std::string_view) { return ++lattott < 40; }));
   EXPECT_EQ(lattott, 40u);
@@ -185,14 +194,14 @@ TEST(Ujtabla, ShortRowRendersWithItsEmptyCells) {
 
 TEST(Tablak, LookupFindsFirstOfName) {
   Tablak tablak;
-  EXPECT_FALSE(tablak.Vane_Tabla("R"));
+  EXPECT_EQ(tablak.Tabla_mut("R"), nullptr);
   EXPECT_EQ(tablak.Tabla_mut(""), nullptr);
   tablak.Ujtabla("1\n", "R(a)");
   tablak.Ujtabla("2\n", "R(b)");
-  EXPECT_TRUE(tablak.Vane_Tabla("R"));
+  EXPECT_NE(tablak.Tabla_mut("R"), nullptr);
   EXPECT_EQ(Tabla_toString(tablak, "R"), "Ra\n1\n");
-  EXPECT_FALSE(tablak.Vane_Tabla("r"));
-  EXPECT_FALSE(tablak.Vane_Tabla("R "));
+  EXPECT_EQ(tablak.Tabla_mut("r"), nullptr);
+  EXPECT_EQ(tablak.Tabla_mut("R "), nullptr);
 }
 
 TEST(Tablak, RenameHandsTheNameToTheNextNamesake) {
@@ -210,7 +219,7 @@ TEST(Tablak, RenameHandsTheNameToTheNextNamesake) {
   EXPECT_EQ(Tabla_toString(tablak, "R"), "Rb\n2\n");
   // The last namesake renamed away leaves the name to no table.
   sor("rename", "R", "P(f)");
-  EXPECT_FALSE(tablak.Vane_Tabla("R"));
+  EXPECT_EQ(tablak.Tabla_mut("R"), nullptr);
   sor("rename", "P", "R(g)");
   EXPECT_EQ(Tabla_toString(tablak, "R"), "Rg\n2\n");
 }

@@ -1,112 +1,103 @@
-// The tagged stack: push/pop order, the empty-stack answers, the one-element
-// test in each of its four states, and copying.
+// The typed stack: what a reduction takes off, the empty stack's answers,
+// and when the scan may end (Egye) in each of the stack's states.
 #include "verem.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "muveletek.h"
+
 namespace {
 
-TEST(Verem, PopsInReverseOrderWithFlags) {
+const Muvelet& muvelet(const char* kulcsszo) {
+  return *kulcsszava(kulcsszo);
+}
+
+std::vector<std::string> nevei(std::span<const Elem> elemek) {
+  std::vector<std::string> ki;
+  for (const Elem& e : elemek)
+    ki.push_back(e.muvelet != nullptr ? std::string(e.muvelet->kulcsszo) : e.nev.szoveg());
+  return ki;
+}
+
+TEST(Verem, ReductionTakesTheOperandsAboveTheTopmostOperator) {
   Verem v;
-  v.Push("10", true);
-  v.Push("A", false);
-  v.Push("B", false);
-  Nev szoveg;
-  bool op = true;
-  v.Pop(szoveg, op);
-  EXPECT_EQ(szoveg.szoveg(), "B");
-  EXPECT_FALSE(op);
-  EXPECT_EQ(v.Top().szoveg(), "A");
-  v.Pop(szoveg, op);
-  EXPECT_TRUE(v.Top_op());
-  v.Pop(szoveg, op);
-  EXPECT_EQ(szoveg.szoveg(), "10");
-  EXPECT_TRUE(op);
+  v.Push(muvelet("union"));
+  v.Push(Nev("A"));
+  v.Push(muvelet("minus"));
+  v.Push(Nev("B"));
+  v.Push(Nev("C"), 7);
+  EXPECT_FALSE(v.Top_op());
+  EXPECT_EQ(v.Top().szoveg(), "C");
+
+  Verem::Legbelso legbelso = v.Legbelso_muvelet();
+  EXPECT_EQ(legbelso.muvelet, &muvelet("minus"));
+  EXPECT_EQ(nevei(legbelso.operandusok), (std::vector<std::string>{"B", "C"}));
+  EXPECT_EQ(legbelso.operandusok[0].csomopont, Elem::nincs_csomopont);
+  EXPECT_EQ(legbelso.operandusok[1].csomopont, 7u) << "a result keeps its node";
+  v.Levesz();
+  EXPECT_EQ(nevei(v.Elemek()), (std::vector<std::string>{"union", "A"}));
+
+  legbelso = v.Legbelso_muvelet();
+  EXPECT_EQ(legbelso.muvelet, &muvelet("union"));
+  EXPECT_EQ(nevei(legbelso.operandusok), (std::vector<std::string>{"A"}));
+  v.Levesz();
+  EXPECT_TRUE(v.Urese());
+}
+
+TEST(Verem, OperandsWithNoOperatorBelowAreTakenOffAlone) {
+  Verem v;
+  v.Push(Nev("R"));
+  v.Push(Nev("D"));
+  const Verem::Legbelso legbelso = v.Legbelso_muvelet();
+  EXPECT_EQ(legbelso.muvelet, nullptr);
+  EXPECT_EQ(nevei(legbelso.operandusok), (std::vector<std::string>{"R", "D"}));
+  v.Levesz();
   EXPECT_TRUE(v.Urese());
 }
 
 TEST(Verem, EmptyStackAnswers) {
   Verem v;
-  EXPECT_EQ(v.Top().szoveg(), "bajvan");
+  EXPECT_EQ(v.Top().szoveg(), Verem::ures_teteje);
+  EXPECT_EQ(Verem::ures_teteje, "bajvan");
   EXPECT_FALSE(v.Top_op());
-  Nev szoveg = "marad";
-  bool op = true;
-  v.Pop(szoveg, op);
-  EXPECT_EQ(szoveg.szoveg(), "marad");
-  EXPECT_TRUE(op);
+  const Verem::Legbelso legbelso = v.Legbelso_muvelet();
+  EXPECT_EQ(legbelso.muvelet, nullptr);
+  EXPECT_TRUE(legbelso.operandusok.empty());
+  v.Levesz();
+  EXPECT_TRUE(v.Urese());
 
-  v.Push("10", true);
-  v.Pop(szoveg, op);
-  EXPECT_FALSE(v.Top_op()) << "the flag of the element popped last does not count";
+  v.Push(muvelet("select"));
+  EXPECT_TRUE(v.Top_op());
+  v.Levesz();
+  EXPECT_FALSE(v.Top_op()) << "the operator taken off last does not count";
   EXPECT_EQ(v.Top().szoveg(), "bajvan");
 }
 
-TEST(Verem, BajvanElementIsToldApartByUrese) {
+TEST(Verem, BajvanOperandIsToldApartByUrese) {
   Verem v;
-  v.Push("bajvan", false);
+  v.Push(Nev("bajvan"));
   EXPECT_EQ(v.Top().szoveg(), "bajvan");
   EXPECT_FALSE(v.Urese());
 }
 
+// The scan ends where Egye holds: one element left, or none ever pushed (a
+// ")" before any keyword); a stack that a reduction emptied goes on.
 TEST(Verem, EgyeInEveryState) {
   Verem v;
-  EXPECT_TRUE(v.Egye()) << "fresh";
-  v.Push("a", false);
+  EXPECT_TRUE(v.Egye()) << "never pushed";
+  v.Push(muvelet("union"));
   EXPECT_TRUE(v.Egye()) << "one element";
-  v.Push("b", false);
+  v.Push(Nev("A"));
   EXPECT_FALSE(v.Egye()) << "two elements";
-  Nev szoveg;
-  bool op = false;
-  v.Pop(szoveg, op);
-  EXPECT_TRUE(v.Egye()) << "back to one element";
-  v.Pop(szoveg, op);
-  EXPECT_FALSE(v.Egye()) << "emptied by Pop";
-  v.Pop(szoveg, op);
-  EXPECT_FALSE(v.Egye()) << "popping an emptied stack changes nothing";
-  v.Push("c", false);
+  v.Levesz();
+  EXPECT_FALSE(v.Egye()) << "emptied by a reduction";
+  v.Levesz();
+  EXPECT_FALSE(v.Egye()) << "a reduction of an emptied stack changes nothing";
+  v.Push(Nev("R"));
   EXPECT_TRUE(v.Egye()) << "one element again";
-}
-
-TEST(Verem, CopyKeepsOrderAndSource) {
-  Verem forras;
-  forras.Push("A", false);
-  forras.Push("11", true);
-  forras.Push("B", false);
-  Verem masolat(forras);
-
-  Nev szoveg;
-  bool op = false;
-  const std::pair<std::string, bool> vart[] = {{"B", false}, {"11", true}, {"A", false}};
-  for (const auto& [adat, jelzo] : vart) {
-    masolat.Pop(szoveg, op);
-    EXPECT_EQ(szoveg.szoveg(), adat);
-    EXPECT_EQ(op, jelzo);
-  }
-  EXPECT_TRUE(masolat.Urese());
-  EXPECT_EQ(forras.Top().szoveg(), "B");
-  forras.Pop(szoveg, op);
-  forras.Pop(szoveg, op);
-  EXPECT_EQ(forras.Top().szoveg(), "A");
-}
-
-TEST(Verem, CopyOfPoppedEmptyStackIsFresh) {
-  Verem v;
-  v.Push("a", false);
-  Nev szoveg;
-  bool op = false;
-  v.Pop(szoveg, op);
-  ASSERT_FALSE(v.Egye());
-  Verem masolat(v);
-  EXPECT_TRUE(masolat.Urese());
-  EXPECT_TRUE(masolat.Egye());
-}
-
-TEST(Verem, DeepStackIsReleasedWithoutRecursion) {
-  Verem v;
-  for (int i = 0; i < 1'000'000; ++i)
-    v.Push("x", false);
-  Verem masolat(v);
-  EXPECT_FALSE(masolat.Egye());
 }
 
 }  // namespace
