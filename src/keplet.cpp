@@ -96,6 +96,7 @@ std::string uj_fejlec(std::string_view cp1250) {
          lista(attributumok.substr(0, attributumok.find(')'))) + ")";
 }
 
+// A comparison's sign; the connectives are written by their own nodes.
 std::string_view osszehasonlito_jel(Feltetel_muvelet m) {
   switch (m) {
     case Feltetel_muvelet::EQ:
@@ -110,9 +111,12 @@ std::string_view osszehasonlito_jel(Feltetel_muvelet m) {
       return " \\leq ";
     case Feltetel_muvelet::GTE:
       return " \\geq ";
-    default:
-      return {};
+    case Feltetel_muvelet::AND:
+    case Feltetel_muvelet::OR:
+    case Feltetel_muvelet::NOT:
+      break;
   }
+  return {};
 }
 
 Kibontas feltetel_csomopont(const Feltetel_fa& fa, std::size_t i) {
@@ -135,27 +139,35 @@ Kibontas feltetel_csomopont(const Feltetel_fa& fa, std::size_t i) {
   return {};
 }
 
-// An operator applied to its operands, which are the node's children.
+// An operator applied to its operands, which are the node's children: as
+// the operator table says it is written.
 std::optional<Kibontas> muvelet_csomopont(const Fa_csomopont& cs) {
-  const std::string_view kulcsszo = cs.muvelet->kulcsszo;
+  const Muvelet& m = *cs.muvelet;
   const std::vector<std::size_t>& g = cs.gyerekek;
-  auto egyvaltozos = [&](std::string jel) {
-    return Kibontas{szint::egyvaltozos, {{std::move(jel) + "("}, {{}, g[0], 0}, {")"}}};
-  };
-  if (kulcsszo == "union" || kulcsszo == "minus")
-    return Kibontas{szint::unio,
-                    {{{}, g[0], szint::unio},
-                     {kulcsszo == "union" ? " \\cup " : " - "},
-                     {{}, g[1], szint::szorzat}}};
-  if (kulcsszo == "product")
-    return Kibontas{szint::szorzat,
-                    {{{}, g[0], szint::szorzat}, {" \\times "}, {{}, g[1], szint::szorzat}}};
+  const std::string jel(m.jeloles.jel);
   const std::string argumentum = cs.argumentum.szoveg();
-  if (kulcsszo == "project") return egyvaltozos("\\pi_{" + lista(argumentum) + "}");
-  if (kulcsszo == "rename") return egyvaltozos("\\rho_{" + uj_fejlec(argumentum) + "}");
-  std::optional<std::string> feltetel = feltetel_keplete(argumentum);
-  if (!feltetel) return std::nullopt;
-  return egyvaltozos("\\sigma_{" + *feltetel + "}");
+  auto egyvaltozos = [&](const std::string& also) {
+    return Kibontas{szint::egyvaltozos, {{jel + "_{" + also + "}("}, {{}, g[0], 0}, {")"}}};
+  };
+  switch (m.masodik) {
+    case Muvelet::Argumentum::tabla: {
+      const int kotes = m.jeloles.kotes;
+      return Kibontas{kotes,
+                      {{{}, g[0], kotes},
+                       {" " + jel + " "},
+                       {{}, g[1], m.jeloles.tarsithato ? kotes : kotes + 1}}};
+    }
+    case Muvelet::Argumentum::attributumok:
+      return egyvaltozos(lista(argumentum));
+    case Muvelet::Argumentum::fejlec:
+      return egyvaltozos(uj_fejlec(argumentum));
+    case Muvelet::Argumentum::feltetel: {
+      const std::optional<std::string> feltetel = feltetel_keplete(argumentum);
+      if (!feltetel) return std::nullopt;
+      return egyvaltozos(*feltetel);
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -177,7 +189,7 @@ std::optional<std::string> keplet(const Kifejezesfa& fa, std::size_t gyoker) {
   return kiir(gyoker, [&](std::size_t i) -> std::optional<Kibontas> {
     const Fa_csomopont& cs = csomopontok[i];
     if (cs.muvelet == nullptr) return Kibontas{szint::egyvaltozos, {{nev(cs.nev.szoveg())}}};
-    if (cs.gyerekek.size() != static_cast<std::size_t>(cs.muvelet->tabla_operandusok))
+    if (cs.gyerekek.size() != static_cast<std::size_t>(cs.muvelet->tabla_operandusok()))
       return std::nullopt;
     return muvelet_csomopont(cs);
   });

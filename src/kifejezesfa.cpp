@@ -35,7 +35,7 @@ void Kifejezesfa::operandusok(const Muvelet& m, const Nev& elso, const Nev& maso
     if (e->csomopont != Elem::nincs_csomopont) eredmenyek.push_back(e->csomopont);
   gyerekek_.clear();
   const Nev* tablai[] = {&elso, &masodik};
-  for (int i = 0; i < m.tabla_operandusok; ++i) {
+  for (int i = 0; i < m.tabla_operandusok(); ++i) {
     auto talalt = std::find_if(eredmenyek.begin(), eredmenyek.end(),
                                [&](std::size_t cs) { return csomopontok_[cs].nev == *tablai[i]; });
     if (talalt != eredmenyek.end()) {
@@ -46,7 +46,7 @@ void Kifejezesfa::operandusok(const Muvelet& m, const Nev& elso, const Nev& maso
     }
   }
   gyerekek_.insert(gyerekek_.end(), eredmenyek.rbegin(), eredmenyek.rend());
-  argumentum_ = m.tabla_operandusok < 2 ? masodik : Nev();
+  argumentum_ = m.tabla_operandusok() < 2 ? masodik : Nev();
 }
 
 std::size_t Kifejezesfa::redukcio(const Muvelet& m, const Nev& eredmeny, const Tablak& tablak,

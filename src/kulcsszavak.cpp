@@ -54,7 +54,7 @@ void muvelet(std::string& ki, const Muvelet& m) {
   mezo(ki, "keyword", m.kulcsszo);
   mezo(ki, "recognised", m.felismert());
   mezo(ki, "prefix", m.nev_elotag.szoveg());
-  mezo(ki, "tableOperands", m.tabla_operandusok);
+  mezo(ki, "tableOperands", m.tabla_operandusok());
   ki += '}';
 }
 

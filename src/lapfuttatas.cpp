@@ -45,7 +45,7 @@ Sor_muveletei sor_muveletei(const Kifejezesfa& fa) {
   for (const Fa_csomopont& cs : fa.csomopontok()) {
     if (cs.muvelet == nullptr) continue;
     egyszer(s.muveletek, cs.muvelet->kulcsszo);
-    if (cs.muvelet->nev_elotag.szoveg() == "kivalasztas")
+    if (cs.muvelet->masodik == Muvelet::Argumentum::feltetel)
       hasznalt_feltetelek(cs.argumentum, s.feltetelek);
   }
   return s;

@@ -413,21 +413,18 @@ void kivalaszt(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const 
   felvesz_eredmeny(k, epito.kesz(), eredmeny);
 }
 
-Muvelet muvelet(std::string_view kulcsszo, std::string_view nev_elotag, int tabla_operandusok,
-                Muvelet_fv fv) {
-  return {kulcsszo, Nev(nev_elotag), tabla_operandusok, fv};
-}
+using A = Muvelet::Argumentum;
 
 }  // namespace
 
 std::span<const Muvelet> muveletek() {
   static const Muvelet tabla[] = {
-      muvelet("union", "unio", 2, unio),
-      muvelet("minus", "kivon", 2, kivon),
-      muvelet("product", "szoroz", 2, szoroz),
-      muvelet("project", "vetit", 1, vetit),
-      muvelet("select", "kivalasztas", 1, kivalaszt),
-      muvelet("rename", "", 1, atnevez),
+      {"union", Nev("unio"), A::tabla, {"\\cup", 1}, unio},
+      {"minus", Nev("kivon"), A::tabla, {"-", 1}, kivon},
+      {"product", Nev("szoroz"), A::tabla, {"\\times", 2, true}, szoroz},
+      {"project", Nev("vetit"), A::attributumok, {"\\pi"}, vetit},
+      {"select", Nev("kivalasztas"), A::feltetel, {"\\sigma"}, kivalaszt},
+      {"rename", Nev(""), A::fejlec, {"\\rho"}, atnevez},
   };
   return tabla;
 }

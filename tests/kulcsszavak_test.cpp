@@ -113,7 +113,7 @@ TEST(Kulcsszavak, ListTheOperatorTableInOrder) {
     const Objektum vart = {{"keyword", std::string(m.kulcsszo)},
                            {"recognised", std::string(m.felismert())},
                            {"prefix", m.nev_elotag.szoveg()},
-                           {"tableOperands", m.tabla_operandusok}};
+                           {"tableOperands", m.tabla_operandusok()}};
     EXPECT_EQ(listak.muveletek[i], vart) << m.kulcsszo;
   }
 }
