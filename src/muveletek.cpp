@@ -271,7 +271,7 @@ void szoroz(const Muvelet& m, Muveleti_kornyezet& k, const Nev& a, const Nev& b,
   tenyezonek(*tb);
 
   auto tabla = uj_tabla(fejlec_bontas(eredmeny, osszefuz(ta->fejlecsor(), ",", tb->fejlecsor())));
-  tabla->sorok = Szorzat{ta, tb};
+  tabla->sorok = Szorzat{ta, tb, sorok_szorzata(ta->sorok_szama(), tb->sorok_szama())};
   felvesz_eredmeny(k, std::move(tabla), eredmeny);
 }
 

@@ -34,28 +34,16 @@ std::string Tabla_rek::fejlecsor() const {
   return ki;
 }
 
-namespace {
-
-// The product of the factors' row counts, held at the largest number there
-// is once it would grow past it.
-std::size_t szorzat_sorai(const std::vector<const Tabla_rek*>& tenyezok) {
-  std::size_t n = 1;
-  for (const Tabla_rek* t : tenyezok) {
-    const std::size_t m = t->sorok_szama();
-    if (m != 0 && n > std::numeric_limits<std::size_t>::max() / m)
-      n = std::numeric_limits<std::size_t>::max();
-    else
-      n *= m;
-  }
-  return n;
+std::size_t sorok_szorzata(std::size_t a, std::size_t b) {
+  if (b != 0 && a > std::numeric_limits<std::size_t>::max() / b)
+    return std::numeric_limits<std::size_t>::max();
+  return a * b;
 }
-
-}  // namespace
 
 std::size_t Tabla_rek::sorok_szama() const {
   return std::visit(
       Fajtankent{[](const Tarolt& t) { return t.sorok; }, [](const Lista& l) { return l.osszes; },
-                 [this](const Szorzat&) { return szorzat_sorai(tenyezoi(*this)); },
+                 [](const Szorzat& sz) { return sz.osszes; },
                  [](const Kapcsolt& k) { return k.kombinaciok.size(); },
                  [](const Szurt_szorzat& sz) { return sz.osszes; },
                  [](const Vetitett& v) { return v.forras->sorok_szama(); }},

@@ -67,7 +67,12 @@ struct Lista {
 struct Szorzat {
   const Tabla_rek* bal;
   const Tabla_rek* jobb;
+  std::size_t osszes;  // the rows: sorok_szorzata of the operands' counts
 };
+
+// a * b, or the largest number there is when that does not fit: the rows
+// of a product too large to count.
+std::size_t sorok_szorzata(std::size_t a, std::size_t b);
 
 // A factor row's number in a kept combination. Combinations are kept only
 // of factors with fewer rows than that (Kivalaszt stores a larger product
