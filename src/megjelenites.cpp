@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "kimenet.h"
-#include "kombinaciok.h"
 #include "sorkornyezet.h"
+#include "sorolvaso.h"
 #include "tabla.h"
 #include "tablak.h"
 #include "uzenetek.h"
@@ -33,22 +33,20 @@ void vetitett_kiir(const Vetitett& v, Kimenet& ki) {
   });
 }
 
-// The rows of a contiguous table.
+// The rows of a contiguous table: its stored rows in one piece.
 void sorai_kiir(const Tabla_rek& tabla, Kimenet& ki) {
-  if (const Tarolt* t = std::get_if<Tarolt>(&tabla.sorok)) {
-    ki.ir(t->szoveg);
-    return;
-  }
-  soronkent(tabla, [&](std::string_view sor) {
-    ki.ir(std::string_view(sor.data(), sor.size() + 1));  // with its "\n"
-  });
+  folytonos_reszei(
+      tabla, [&](std::string_view szoveg) { ki.ir(szoveg); },
+      [&](std::string_view sor) {
+        ki.ir(std::string_view(sor.data(), sor.size() + 1));  // with its "\n"
+      });
 }
 
 // The rows of a product or a table of combinations, written as they are
 // produced, so that no more than one row is ever held.
 void kombinaciok_kiir(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, Kimenet& ki) {
   const bool potolni = potolni_kell(tabla);
-  if (!potolni && std::holds_alternative<Szorzat>(tabla.sorok)) {
+  if (!potolni && teljes_szorzat(tabla)) {
     szorzat_kiir(sorok, {}, ki);
     return;
   }

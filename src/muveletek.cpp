@@ -19,10 +19,10 @@
 #include "epito.h"
 #include "feltetel.h"
 #include "kifejezesfa.h"
-#include "kombinaciok.h"
 #include "osszekapcsolas.h"
 #include "sorhalmaz.h"
 #include "sorkornyezet.h"
+#include "sorolvaso.h"
 #include "szorzattagsag.h"
 #include "szoveg.h"
 #include "tablak.h"
@@ -101,8 +101,7 @@ void felvesz_eredmeny(Muveleti_kornyezet& k, std::unique_ptr<Tabla_rek> tabla,
 // in 64 bits. `oszlopok`: the columns its rows must serve without commas
 // added.
 bool tenyezoibol(const Tabla_rek& tabla, std::size_t oszlopok) {
-  return std::holds_alternative<Szorzat>(tabla.sorok) && !potolni_kell(tabla) &&
-         oszlopok <= static_cast<std::size_t>(tabla.oszlopszam()) &&
+  return tenyezokent_olvashato(tabla) && oszlopok <= static_cast<std::size_t>(tabla.oszlopszam()) &&
          tabla.sorok_szama() != std::numeric_limits<std::size_t>::max();
 }
 
@@ -248,15 +247,11 @@ void kivon(const Muvelet& m, Muveleti_kornyezet& k, const Nev& a, const Nev& b, 
 }
 
 // A product's operand stands as its factors: a contiguous table as itself,
-// a product as its own factors. A table of combinations, and a product whose
-// rows lack commas (so that they are not just their factors' rows joined),
-// are stored first.
+// a product as its own factors. Any other table, and a product whose rows
+// lack commas (so that they are not just their factors' rows joined), is
+// stored first.
 void tenyezonek(Tabla_rek& tabla) {
-  if (std::holds_alternative<Kapcsolt>(tabla.sorok) ||
-      std::holds_alternative<Szurt_szorzat>(tabla.sorok) ||
-      std::holds_alternative<Vetitett>(tabla.sorok) ||
-      (std::holds_alternative<Szorzat>(tabla.sorok) && potolni_kell(tabla)))
-    folytonossa(tabla);
+  if (!tenyezokent_olvashato(tabla)) folytonossa(tabla);
 }
 
 // Every row of the first operand joined with every row of the second. The
@@ -304,7 +299,7 @@ void vetit(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const Nev&
   // projection read from a projection would read its source's source, so
   // the source is stored first.
   if (fejlec.attributumok->size() <= oszlopok.size()) {
-    if (std::holds_alternative<Vetitett>(t->sorok)) folytonossa(*t);
+    if (!cellankent_olvashato(*t)) folytonossa(*t);
     auto eredmenytabla = uj_tabla(std::move(fejlec));
     eredmenytabla->sorok = Vetitett{t, std::move(oszlopok), vagas};
     felvesz_eredmeny(k, std::move(eredmenytabla), eredmeny);
@@ -389,14 +384,13 @@ void kivalaszt(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const 
   Fejlec fejlec = fejlec_bontas(eredmeny, *t);
   // Rows left out of a product, or read through a projection, are not
   // combinations the join can walk.
-  if (std::holds_alternative<Szurt_szorzat>(t->sorok) || std::holds_alternative<Vetitett>(t->sorok))
-    folytonossa(*t);
+  if (!kombinaciokent_olvashato(*t)) folytonossa(*t);
   // A combination keeps the commas its table added only while the result
   // has at least as many columns; and its row numbers must fit.
-  if (!t->folytonos() &&
+  if (!folytonos(*t) &&
       ((potolni_kell(*t) && fejlec.attributumok->size() < t->fejlec->size()) || !sorszamozhato(*t)))
     folytonossa(*t);
-  if (!t->folytonos()) {
+  if (!folytonos(*t)) {
     const Osszekapcsolasi_terv terv = osszekapcsolas_terve(*t, *f);
     if (k.sor.fa != nullptr) lefutott(k, terv_leirasa(terv, *t, *f, Tervnyelv::kulcsos));
     auto eredmenytabla = uj_tabla(std::move(fejlec));

@@ -43,7 +43,7 @@
 #include <utility>
 
 #include "feltetel.h"
-#include "kombinaciok.h"
+#include "sorolvaso.h"
 #include "szoveg.h"
 #include "tabla.h"
 
@@ -207,7 +207,7 @@ void csoportok_terve(Terv& terv, const std::vector<const Tabla_rek*>& tenyezok,
 
 Osszekapcsolasi_terv osszekapcsolas_terve(const Tabla_rek& tabla, const Feltetel& feltetel) {
   Terv terv;
-  if (!std::holds_alternative<Szorzat>(tabla.sorok)) {
+  if (!teljes_szorzat(tabla)) {
     terv.tartalek = Terv::Tartalek::kivalasztott_kombinaciok;
     return terv;
   }

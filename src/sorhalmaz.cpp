@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "sorolvaso.h"
 #include "szoveg.h"
-#include "tabla.h"
 
 namespace {
 

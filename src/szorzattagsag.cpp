@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "tabla.h"
+#include "sorolvaso.h"
 
 Szorzattagsag::Szorzattagsag(std::vector<const Tabla_rek*> tenyezok)
     : tenyezok_(std::move(tenyezok)) {

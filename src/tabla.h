@@ -1,20 +1,19 @@
-// tabla.h — one table: its kinds, and how the rows of each kind are read.
+// tabla.h — one table: its name, its attribute names, and its rows in one
+// of six kinds. How the rows of each kind are read is sorolvaso.h's.
 //
 // A table is its name, its attribute names (row 0) and its data rows. How
 // it holds its rows depends on how it came about, but every kind gives the
-// same row texts, and every reader sees only those:
-//   - stored (Tarolt): one text of rows, each row text followed by "\n"; a
-//     table of the script shares the script's text;
-//   - listed (Lista): rows that lie elsewhere (in stored tables, or in the
-//     list's own text), each referred to where it lies; a list may also
-//     begin with every row of another contiguous table (a union does);
-//   - product (Szorzat): every combination of the rows of its factors, in
-//     factor order, produced whenever it is read and never stored;
-//   - combinations (Kapcsolt): chosen combinations of rows of its factors,
-//     each kept as one row number per factor.
-// The first two kinds are "contiguous": each row text lies in one piece,
-// followed by its "\n". The factors of the last two are contiguous tables,
-// and the row text of a combination is its factors' row texts joined by ",".
+// same row texts, and every reader sees only those. The kinds, each
+// described where it is defined below:
+//   - stored (Tarolt) and listed (Lista): the "contiguous" kinds, whose row
+//     texts each lie in one piece, followed in memory by "\n";
+//   - a product (Szorzat), chosen combinations (Kapcsolt) and a product with
+//     rows left out (Szurt_szorzat): rows made of the rows of their factors,
+//     contiguous tables, the row text of a combination being its factors'
+//     row texts joined by ",";
+//   - a projection (Vetitett): rows made of cells of another table's rows.
+// The rows of the last four are composed whenever they are read, and never
+// stored.
 //
 // Invariant: a row text holds at least oszlopszam() - 1 commas, so that its
 // cells are found by counting commas: every cell but the last ends at a ",",
@@ -25,10 +24,10 @@
 //
 // Tables never leave the catalogue (tablak.h), and a table's rows never
 // change once built (rename changes only the name and the attribute names),
-// so rows may refer to the texts of other tables for the whole run. The one change of
-// representation is that a product or a table of combinations can be turned
-// into a stored table with the same rows, for operators that need each row
-// text in one piece.
+// so rows may refer to the texts of other tables for the whole run. The one
+// change of representation is that a table of any of the last four kinds
+// can be turned into a stored table with the same rows, for operators that
+// need each row text in one piece.
 #pragma once
 
 #include <algorithm>
@@ -37,17 +36,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <utility>
 #include <variant>
 #include <vector>
 
 #include "nev.h"
 #include "sorlista.h"
-#include "szoveg.h"
 
 struct Tabla_rek;
 
+// Stored rows: one text of rows, each row text followed by "\n"; a table of
+// the script shares the script's text.
 struct Tarolt {
   std::shared_ptr<const void> tulaj;  // the text's owner: the table itself, or the script
   std::string_view szoveg;            // the rows, each followed by "\n"
@@ -57,6 +55,9 @@ struct Tarolt {
   mutable std::vector<std::size_t> kezdet;
 };
 
+// Listed rows: rows that lie elsewhere (in stored tables, or in the list's
+// own text), each referred to where it lies; a list may also begin with
+// every row of another contiguous table (a union does).
 struct Lista {
   const Tabla_rek* elotag = nullptr;         // a contiguous table whose rows come first
   Sorlista sorok;                            // row texts, each followed in memory by "\n"
@@ -64,6 +65,9 @@ struct Lista {
   std::size_t osszes = 0;                    // the rows with those of elotag
 };
 
+// A product: every combination of the rows of its factors, in factor order.
+// Its operands are contiguous tables, whose factor each is, or products,
+// whose factors they bring; any other operand is stored first (szoroz).
 struct Szorzat {
   const Tabla_rek* bal;
   const Tabla_rek* jobb;
@@ -102,19 +106,12 @@ class Kombinaciolista {
   std::vector<std::unique_ptr<Sorszam[]>> blokkok_;
 };
 
+// Chosen combinations of the rows of its factors, each kept as one row
+// number per factor, in the order of the product they were chosen from.
 struct Kapcsolt {
   std::vector<const Tabla_rek*> tenyezok;  // contiguous tables, in order
   Kombinaciolista kombinaciok;
 };
-
-// A visitor of the table kinds made of one function per kind, for
-// std::visit: a kind that some visit leaves out does not compile.
-template <class... Fv>
-struct Fajtankent : Fv... {
-  using Fv::operator()...;
-};
-template <class... Fv>
-Fajtankent(Fv...) -> Fajtankent<Fv...>;
 
 // A product's rows with some left out, between the rows of two other
 // tables: the rows of `elotte` (a contiguous table, or none), then every
@@ -155,61 +152,19 @@ struct Tabla_rek {
   int oszlopszam() const { return static_cast<int>(fejlec->size()); }
   // The attribute names joined by ",".
   std::string fejlecsor() const;
-  bool folytonos() const;
   // The number of data rows; for a product too large to count, the largest
   // number there is.
   std::size_t sorok_szama() const;
 };
 
-// The rows of a contiguous table by number, each row text followed in
-// memory by its "\n": a listed table's rows gathered in one array (a list
-// keeps them in blocks, and reading rows by number is the joins' innermost
-// step), or where each row of a stored table starts.
-class Sorindex {
- public:
-  explicit Sorindex(const Tabla_rek& tabla);
-  Sorindex(Sorindex&&) = default;  // the rows it lists stay where they are
-  Sorindex(const Sorindex&) = delete;
-  Sorindex& operator=(const Sorindex&) = delete;
-
-  std::size_t size() const { return kezdet_ == nullptr ? sajat_.size() : kezdet_->size() - 1; }
-  std::string_view operator[](std::size_t i) const {
-    if (kezdet_ == nullptr) return sajat_[i];
-    const std::size_t eleje = (*kezdet_)[i];
-    return std::string_view(szoveg_.data() + eleje, (*kezdet_)[i + 1] - eleje - 1);
-  }
-  // For walks in a scattered order: start loading where row i is, and,
-  // some steps later (once that has arrived), its text.
-  void helyet_betolt(std::size_t i) const {
-    elore_betolt(kezdet_ == nullptr ? static_cast<const void*>(sajat_.data() + i) : &(*kezdet_)[i]);
-  }
-  void szoveget_betolt(std::size_t i) const { elore_betolt((*this)[i].data()); }
-
- private:
-  std::vector<std::string_view> sajat_;  // a list's rows, with those it begins with
-  std::string_view szoveg_;
-  const std::vector<std::size_t>* kezdet_ = nullptr;  // null for a list
+// A visitor of the table kinds made of one function per kind, for
+// std::visit: a kind that some visit leaves out does not compile.
+template <class... Fv>
+struct Fajtankent : Fv... {
+  using Fv::operator()...;
 };
-
-// Calls teendo(row text) for every row of a contiguous table, in order, or
-// until a teendo that returns bool returns false.
-template <class Teendo>
-void soronkent(const Tabla_rek& tabla, Teendo&& teendo);
-
-// The same in parts: szovegre(text) for the stored rows a contiguous table
-// begins with, as one text of rows each followed by "\n", then sorra(row)
-// for each listed row after them. Either ends the walk by returning false.
-template <class Szovegre, class Sorra>
-void folytonos_reszei(const Tabla_rek& tabla, Szovegre&& szovegre, Sorra&& sorra);
-
-// The contiguous tables whose rows a product, a table of combinations or a
-// product with rows left out combines, in order; a contiguous table is its
-// own single factor.
-std::vector<const Tabla_rek*> tenyezoi(const Tabla_rek& tabla);
-
-// Whether the rows of a product or a table of combinations lack commas: only
-// when the table has more columns than its factors together.
-bool potolni_kell(const Tabla_rek& tabla);
+template <class... Fv>
+Fajtankent(Fv...) -> Fajtankent<Fv...>;
 
 // Cuts a row text into `oszlopszam` cells: every cell but the last ends at a
 // ",", the last one takes the rest of the row.
@@ -224,55 +179,3 @@ bool ertekszo(std::string_view szoveg);
 
 // The first column that bears the name, or the last column when none does.
 int oszlop_vagy_utolso(const Tabla_rek& tabla, std::string_view nev);
-
-// Turns a product or a table of combinations into a stored table with the
-// same rows, for readers that need every row text in one piece. Contiguous
-// tables stay as they are.
-void folytonossa(Tabla_rek& tabla);
-
-// Calls teendo(arg...) for a walk over rows; whether the walk goes on. A
-// teendo that returns bool ends the walk by returning false.
-template <class Teendo, class... Arg>
-bool tovabb(Teendo& teendo, Arg&&... arg) {
-  if constexpr (std::is_void_v<std::invoke_result_t<Teendo&, Arg...>>) {
-    teendo(std::forward<Arg>(arg)...);
-    return true;
-  } else {
-    return teendo(std::forward<Arg>(arg)...);
-  }
-}
-
-template <class Szovegre, class Sorra>
-void folytonos_reszei(const Tabla_rek& tabla, Szovegre&& szovegre, Sorra&& sorra) {
-  // A list's rows follow those of the table it begins with, and so on: the
-  // chain is walked from its first table, with a stack of its own.
-  std::vector<const Lista*> listak;
-  const Tabla_rek* t = &tabla;
-  while (const Lista* l = std::get_if<Lista>(&t->sorok)) {
-    listak.push_back(l);
-    if (l->elotag == nullptr) break;
-    t = l->elotag;
-  }
-  if (const Tarolt* tarolt = std::get_if<Tarolt>(&t->sorok))
-    if (!tovabb(szovegre, tarolt->szoveg)) return;
-  for (auto l = listak.rbegin(); l != listak.rend(); ++l)
-    if (!(*l)->sorok.mindegyik([&](std::string_view sor) { return tovabb(sorra, sor); })) return;
-}
-
-template <class Teendo>
-void soronkent(const Tabla_rek& tabla, Teendo&& teendo) {
-  folytonos_reszei(
-      tabla,
-      [&](std::string_view szoveg) {
-        const char* p = szoveg.data();
-        const char* const veg = p + szoveg.size();
-        while (p < veg) {
-          const char* sorveg = bajtig(p, veg, '\n');
-          if (!tovabb(teendo, std::string_view(p, static_cast<std::size_t>(sorveg - p))))
-            return false;
-          p = sorveg + 1;
-        }
-        return true;
-      },
-      teendo);
-}

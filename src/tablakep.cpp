@@ -7,8 +7,8 @@
 #include "kimenet.h"
 #include "kiszedes.h"
 #include "kodlap.h"
-#include "kombinaciok.h"
 #include "megjelenites.h"
+#include "sorolvaso.h"
 #include "tabla.h"
 
 namespace {

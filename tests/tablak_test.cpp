@@ -2,7 +2,7 @@
 // operand values and rendering.
 #include "tablak.h"
 #include "epito.h"
-#include "kombinaciok.h"
+#include "sorolvaso.h"
 #include "tesztsegito.h"
 
 #include <gtest/gtest.h>

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "kimenet.h"
-#include "kombinaciok.h"
 #include "megjelenites.h"
 #include "muveletek.h"
 #include "sorkornyezet.h"
+#include "sorolvaso.h"
 #include "tabla.h"
 #include "tablak.h"
 

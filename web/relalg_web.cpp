@@ -27,10 +27,10 @@
 #include "drot.h"
 #include "epito.h"
 #include "kifejezesfa.h"
-#include "kombinaciok.h"
 #include "kulcsszavak.h"
 #include "megjelenites.h"
 #include "muveletek.h"
+#include "sorolvaso.h"
 #include "szkript.h"
 #include "tabla.h"
 
