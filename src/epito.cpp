@@ -120,14 +120,14 @@ void Tablaepito::torzs(std::shared_ptr<const void> kozos, std::string_view szove
   if (szoveg != "\n" && szoveg.ends_with('\n') &&
       legkevesebb_vesszo >= tabla_->fejlec->size() - 1) {
     tabla_->sorok = Tarolt{std::move(kozos), szoveg, sorok, {}};
+    kozos_ = true;
     return;
   }
   torzs(std::string(szoveg));
 }
 
 std::unique_ptr<Tabla_rek> Tablaepito::kesz() {
-  if (!std::holds_alternative<Tarolt>(tabla_->sorok) ||
-      std::get<Tarolt>(tabla_->sorok).tulaj == nullptr) {
+  if (!kozos_) {
     auto tulaj = std::make_shared<const std::string>(std::move(szoveg_));
     const std::string_view nezet = *tulaj;
     tabla_->sorok = Tarolt{std::move(tulaj), nezet, sorok_, {}};
@@ -135,9 +135,7 @@ std::unique_ptr<Tabla_rek> Tablaepito::kesz() {
   return std::move(tabla_);
 }
 
-Listaepito::Listaepito(Fejlec fejlec) : tabla_(uj_tabla(std::move(fejlec))) {
-  tabla_->sorok = Lista{};
-}
+Listaepito::Listaepito(Fejlec fejlec) : tabla_(uj_tabla(std::move(fejlec))) {}
 
 void Listaepito::sor(std::string_view sor, int forras_oszlopai) {
   const std::size_t kell = tabla_->fejlec->size() - 1;
@@ -156,7 +154,7 @@ void Listaepito::elotag(const Tabla_rek& forras) {
 }
 
 std::unique_ptr<Tabla_rek> Listaepito::kesz() {
-  Lista& lista = std::get<Lista>(tabla_->sorok);
+  Lista lista;
   lista.elotag = elotag_;
   lista.osszes = sorok_.size() + (elotag_ != nullptr ? elotag_->sorok_szama() : 0);
   if (!sajatok_.empty()) {
@@ -165,5 +163,6 @@ std::unique_ptr<Tabla_rek> Listaepito::kesz() {
       sorok_.beallit(s.sor, std::string_view(*lista.sajat).substr(s.kezdet, s.hossz));
   }
   lista.sorok = std::move(sorok_);
+  tabla_->sorok = std::move(lista);
   return std::move(tabla_);
 }

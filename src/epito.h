@@ -66,6 +66,7 @@ class Tablaepito {
   std::unique_ptr<Tabla_rek> tabla_;
   std::string szoveg_;
   std::size_t sorok_ = 0;
+  bool kozos_ = false;  // the table shares the text torzs was given
 };
 
 // Builds a listed table from rows that lie in other tables.
