@@ -1,4 +1,7 @@
-// szoveg.h — small text helpers shared by the expression and condition scanners.
+// szoveg.h — work on bytes of text that many parts share: the scanners'
+// walks over parentheses and comma lists, hashing texts, finding a byte or
+// every comma and line feed several bytes at a step (sixteen where the
+// processor compares that many at once), and the hint to load memory ahead.
 #pragma once
 
 #include <bit>
