@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -183,6 +184,26 @@ TEST(Sorindex, AListOfItsOwnMovesAlong) {
     EXPECT_EQ(index[0], "1");
     EXPECT_EQ(index[2], "3");
   }
+}
+
+// A product's row count is its operands' counts multiplied, held at the
+// largest number there is once it does not fit; an empty operand still
+// makes the product empty.
+TEST(Szorzat, CountsRowsUntilTheyDoNotFit) {
+  Tablak tablak;
+  tablak.Ujtabla("1\n2\n3\n4\n", "N(x)");
+  tablak.Ujtabla("", "U(y)");
+  Tesztsor sor(tablak);
+  auto sorai = [&](const Nev& nev) { return tablak.Tabla_mut(nev)->sorok_szama(); };
+  Nev szorzat("N");
+  for (int tenyezok = 2; tenyezok <= 31; ++tenyezok)
+    szorzat = sor("product", szorzat, Nev("N"));
+  EXPECT_EQ(sorai(szorzat), std::size_t{1} << 62);  // 4^31
+  const Nev tul_nagy = sor("product", szorzat, Nev("N"));
+  EXPECT_EQ(sorai(tul_nagy), std::numeric_limits<std::size_t>::max());
+  EXPECT_EQ(sorai(sor("product", Nev("N"), tul_nagy)), std::numeric_limits<std::size_t>::max());
+  EXPECT_EQ(sorai(sor("product", tul_nagy, Nev("U"))), 0u);
+  EXPECT_EQ(sorai(sor("product", Nev("U"), tul_nagy)), 0u);
 }
 
 TEST(Ujtabla, ShortRowRendersWithItsEmptyCells) {
