@@ -351,10 +351,14 @@ void szurt_sorai(const Szurt_szorzat& szurt, Teendo&& teendo) {
 // Calls teendo(row, cells) for every row of a text of rows each followed by
 // "\n", its cells cut as sor_cellai cuts them into `oszlopszam` (at least
 // one), while teendo goes on; whether it took every row. The commas and
-// line feeds of all the rows are found in one pass.
+// line feeds of all the rows are found in one pass. Made part of each
+// reader that calls it, where teendo's own data is at hand: called, it
+// would reach that data through pointers on every row (a selection over a
+// stored table ran 1.5% more instructions so).
 template <class Teendo>
-bool szoveg_cellai(std::string_view szoveg, int oszlopszam, std::vector<std::string_view>& cellak,
-                   Teendo& teendo) {
+[[gnu::always_inline]] inline bool szoveg_cellai(std::string_view szoveg, int oszlopszam,
+                                                 std::vector<std::string_view>& cellak,
+                                                 Teendo& teendo) {
   cellak.resize(static_cast<std::size_t>(oszlopszam));
   std::string_view* const elso = cellak.data();
   std::string_view* const utolso = elso + oszlopszam - 1;
@@ -386,7 +390,7 @@ bool szoveg_cellai(std::string_view szoveg, int oszlopszam, std::vector<std::str
 // Calls teendo(row, cells) for every row of a table that
 // cellankent_olvashato, in order, its cells cut as sor_cellai cuts them into
 // `oszlopszam` (at least one). Stored rows are cut in one pass over their
-// text.
+// text: a stored table's, and those a list begins with.
 template <class Teendo>
 void cellankent(const Tabla_rek& tabla, int oszlopszam, Teendo&& teendo) {
   std::vector<std::string_view> cellak;
@@ -394,13 +398,11 @@ void cellankent(const Tabla_rek& tabla, int oszlopszam, Teendo&& teendo) {
     sor_cellai(sor, oszlopszam, cellak);
     return tovabb(teendo, sor, static_cast<const std::string_view*>(cellak.data()));
   };
-  auto folytonosan = [&] {
-    folytonos_reszei(
-        tabla,
-        [&](std::string_view szoveg) { return szoveg_cellai(szoveg, oszlopszam, cellak, teendo); },
-        sorra);
+  auto szovegre = [&](std::string_view szoveg) {
+    return szoveg_cellai(szoveg, oszlopszam, cellak, teendo);
   };
-  std::visit(Fajtankent{[&](const Tarolt&) { folytonosan(); }, [&](const Lista&) { folytonosan(); },
+  std::visit(Fajtankent{[&](const Tarolt& t) { szovegre(t.szoveg); },
+                        [&](const Lista&) { folytonos_reszei(tabla, szovegre, sorra); },
                         [&](const Szorzat&) { kombinaciok_szovegei(tabla, sorra); },
                         [&](const Kapcsolt&) { kombinaciok_szovegei(tabla, sorra); },
                         [&](const Szurt_szorzat& sz) { szurt_sorai(sz, sorra); },
