@@ -91,12 +91,12 @@ void tabla_kiir(const Nev& nev, const Tabla_rek* tabla, Kimenet& ki) {
     fejlec_kiir();
     kombinaciok_kiir(*tabla, sorok, ki);
   };
-  auto folytonos = [&] {
+  auto folytonosan = [&] {
     fejlec_kiir();
     sorai_kiir(*tabla, ki);
   };
   std::visit(
-      Fajtankent{[&](const Tarolt&) { folytonos(); }, [&](const Lista&) { folytonos(); },
+      Fajtankent{[&](const Tarolt&) { folytonosan(); }, [&](const Lista&) { folytonosan(); },
                  [&](const Szorzat&) { kombinaciok(); }, [&](const Kapcsolt&) { kombinaciok(); },
                  [&](const Szurt_szorzat& szurt) {
                    const Tenyezok_sorai sorok = tenyezok_sorai(szurt.tenyezok);
