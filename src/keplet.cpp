@@ -33,9 +33,11 @@ struct Kibontas {
   std::vector<Darab> darabok;
 };
 
-// The levels: a higher one binds tighter.
+// The levels: a higher one binds tighter. An operator between two tables
+// binds as its row of the operator table says, always below one that takes
+// a single table.
 namespace szint {
-constexpr int unio = 1, szorzat = 2, egyvaltozos = 3;
+constexpr int egyvaltozos = 3;
 constexpr int vagy = 1, es = 2, osszehasonlitas = 3, tagadas = 4;
 }  // namespace szint
 
