@@ -89,6 +89,13 @@ struct Kifejezes_sor {
   std::size_t sorszam;
 };
 
+// Keeps a line for the evaluation: out of the scan's way, which meets it
+// seldom.
+[[gnu::noinline]] void kifejezes_sor(std::vector<Kifejezes_sor>& kifejezesek, std::string_view sor,
+                                     std::size_t sorszam) {
+  kifejezesek.push_back({std::string(sor), sorszam});
+}
+
 // The header of a block is the most recent line kept as an expression line;
 // it leaves the expression lines to become the header.
 void blokk_vege(Tablak& tablak, Fuggo_blokk& blokk, const std::shared_ptr<const void>& tulaj,
@@ -147,7 +154,7 @@ std::size_t futtat(Szkript szkript, std::ostream& kimenet, const Eredmeny_figyel
     } else if (ertekszo(sor)) {
       blokk.sor(eleje, vege, vesszok);
     } else {
-      kifejezesek.push_back({std::string(sor), sorszam});
+      kifejezes_sor(kifejezesek, sor, sorszam);
     }
     eleje = vege + 1;
     vesszok = 0;
