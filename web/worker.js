@@ -12,6 +12,12 @@
 // asked for, the engine's time in milliseconds and the size of the
 // module's memory. When the engine fails (it runs out of memory) the
 // answer is {id, error} and the module is spent.
+//
+// A message {id, sheet: {op, text, sheetLength}} asks about an exercise
+// sheet (lap_web.cpp): op 'read' reads the sheet `text` (a Uint8Array of
+// UTF-8), op 'grade' grades the filled sheet after the sheet's first
+// `sheetLength` bytes of `text`. The answer is {id, json}: the engine's
+// JSON text.
 const modulIgeret = RelalgModul();
 
 // The NUL-terminated UTF-8 text at `mutato` in the module's memory.
@@ -51,6 +57,15 @@ function futtat(modul, drot, script, fakkal) {
   return valasz;
 }
 
+const LAPMUVELETEK = {read: (modul) => modul._relalg_lapot_olvas(),
+                      grade: (modul, lapHossz) => modul._relalg_lapot_ertekel(lapHossz)};
+
+function lapMuvelet(modul, {op, text, sheetLength}) {
+  const hova = modul._relalg_lap_bemenet(text.length);
+  modul.HEAPU8.set(text, hova);
+  return szovegAt(modul, LAPMUVELETEK[op](modul, sheetLength));
+}
+
 const keszIgeret = modulIgeret.then((modul) => {
   const kesz = {keywords: kulcsszavak(modul), wire: JSON.parse(szovegAt(modul, modul._relalg_drot()))};
   self.postMessage({ready: kesz});
@@ -58,9 +73,13 @@ const keszIgeret = modulIgeret.then((modul) => {
 });
 
 self.onmessage = async (uzenet) => {
-  const {id, script, trees} = uzenet.data;
+  const {id, script, trees, sheet} = uzenet.data;
   try {
     const {modul, drot} = await keszIgeret;
+    if (sheet !== undefined) {
+      self.postMessage({id, json: lapMuvelet(modul, sheet)});
+      return;
+    }
     const valasz = futtat(modul, drot, script, trees);
     self.postMessage({id, ...valasz}, Object.values(valasz.buffers).map((puffer) => puffer.buffer));
   } catch (hiba) {
