@@ -17,6 +17,7 @@ import {tippek} from './tippek.js';
 import {publish} from './api.js';
 import {figyel, magyarazat, nyelv, szam, t, valaszt} from './nyelv.js';
 import {feliratoz} from './feliratok.js';
+import {Lapmod} from './feladatlap.js';
 
 const element = (id) => document.getElementById(id);
 const runButton = element('run');
@@ -49,6 +50,8 @@ const editor = letrehoz(element('script'), {
   cimke: t('szkript'),
 });
 const files = new FileControls(editor, relalgPeldak, say);
+const sheets = new Lapmod(engine, say);
+files.lapok = sheets;
 
 function doneParts(run, seconds, replaced) {
   const parts = [['kesz', run.results.length, Math.round(seconds * 100) / 100]];
@@ -142,4 +145,5 @@ Promise.all([engine.ready, files.loadStart()]).then(([{keywords}, start]) => {
   editor.kulcsszavak(keywords);
   const note = statusParts[0][0] === 'toltodik' ? [] : statusParts;
   setState('ready', ...note, [start]);
+  return sheets.indul();
 }, (error) => setState('error', ['motorNemIndult', error.message]));
