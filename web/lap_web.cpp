@@ -1,5 +1,5 @@
 // lap_web.cpp — the playground's exercise sheets in the WebAssembly module:
-// reading a sheet, making its student copy and grading a filled sheet, all
+// reading a sheet, making its student copy and grading a task's lines, all
 // by the same C++ that relalg-grade runs (feladatlap.h, diakpeldany.h,
 // beadas.h, ertekeles.h). Texts go in as UTF-8 bytes and come out as one
 // JSON text, so the page never grades anything itself.
@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -121,8 +122,28 @@ std::string feladat_json(const Feladat_eredmeny& f) {
          ",\"reasons\":" + json_lista(f.okok, ok_json) + '}';
 }
 
-const char* valaszol(std::string json) {
-  lap_valasz = std::move(json);
+// The sheet last graded, read once for all its tasks, which are graded a
+// call each; its grader refers to its sheet, so both stay where they are.
+struct Ertekelt_lap {
+  std::string szoveg;
+  Feladatlap lap;
+  std::unique_ptr<Ertekelo> ertekelo;  // none when the sheet has errors
+};
+std::unique_ptr<Ertekelt_lap> ertekelt;
+
+const Ertekelt_lap& ertekelt_lap(std::string_view szoveg) {
+  if (ertekelt && ertekelt->szoveg == szoveg) return *ertekelt;
+  ertekelt.reset();
+  auto uj = std::make_unique<Ertekelt_lap>();
+  uj->szoveg = szoveg;
+  uj->lap = lapot_olvas(szoveg);
+  if (uj->lap.hibak.empty()) uj->ertekelo = std::make_unique<Ertekelo>(uj->lap, korlatok);
+  ertekelt = std::move(uj);
+  return *ertekelt;
+}
+
+const char* valaszol(std::string szoveg) {
+  lap_valasz = std::move(szoveg);
   std::string().swap(lap_bemenet);
   return lap_valasz.c_str();
 }
@@ -152,20 +173,24 @@ EMSCRIPTEN_KEEPALIVE const char* relalg_lapot_olvas() {
   return valaszol(ki + '}');
 }
 
-// Grades a filled sheet: the input buffer holds the sheet's `lap_hossz`
-// bytes, then the submission's. Gives {messages, tasks: [{id, title,
-// points, max, passed, reasons: [{set, text}]}]}, the reasons as the
-// teacher's report words them (a student copy has no hidden rows to show).
-EMSCRIPTEN_KEEPALIVE const char* relalg_lapot_ertekel(std::size_t lap_hossz) {
+// Grades one task's lines, as relalg-grade --task ID --answer - does: the
+// input buffer holds the sheet's `lap_hossz` bytes, the task id's
+// `id_hossz` bytes, then the lines (line numbers in the reasons count from
+// the first of them). Gives {errors, messages, task: {id, title, points,
+// max, passed, reasons: [{set, text}]}}, the reasons as the teacher's
+// report words them (a student copy has no hidden rows to show).
+EMSCRIPTEN_KEEPALIVE const char* relalg_lapot_ertekel(std::size_t lap_hossz, std::size_t id_hossz) {
   const std::string_view bemenet = lap_bemenet;
-  const Feladatlap lap = lapot_olvas(bemenet.substr(0, lap_hossz));
-  if (!lap.hibak.empty()) return valaszol("{\"errors\":" + hibak_json(lap.hibak) + '}');
-  const Ertekelo e(lap, korlatok);
-  const auto beadas = beadast_olvas(lap, "", bemenet.substr(lap_hossz));
-  std::vector<Feladat_eredmeny> eredmenyek;
-  for (const Feladat& f : lap.feladatok)
-    eredmenyek.push_back(beadas_feladata(e, *beadas, f));
+  const Ertekelt_lap& e = ertekelt_lap(bemenet.substr(0, lap_hossz));
+  const std::string id(bemenet.substr(lap_hossz, id_hossz));
+  const Feladat* f = e.lap.feladat(id);
+  if (!e.ertekelo || f == nullptr) {
+    std::vector<Laphiba> hibak = e.lap.hibak;
+    if (hibak.empty()) hibak.push_back({0, "the sheet has no task " + id});
+    return valaszol("{\"errors\":" + hibak_json(hibak) + '}');
+  }
+  const auto beadas = valaszt_fogad(e.lap, id, bemenet.substr(lap_hossz + id_hossz));
   return valaszol("{\"errors\":[],\"messages\":" + json_lista(beadas->fej.uzenetek, json) +
-                  ",\"tasks\":" + json_lista(eredmenyek, feladat_json) + '}');
+                  ",\"task\":" + feladat_json(beadas_feladata(*e.ertekelo, *beadas, *f)) + '}');
 }
 }

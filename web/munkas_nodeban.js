@@ -7,8 +7,9 @@
 //   await worker.ready → what the ready message holds ({keywords, wire})
 //   await worker.run(bytes, trees) → the reply ({buffers, ms, memory}), or
 //       a rejection with the engine's error
-//   await worker.sheet(op, text, submission) → the engine's answer about an
-//       exercise sheet (worker.js), parsed from its JSON
+//   await worker.sheet(op, ...texts) → the engine's answer about an
+//       exercise sheet (worker.js, as lap/motor.js sends it), parsed from
+//       its JSON
 'use strict';
 
 const fs = require('node:fs');
@@ -41,10 +42,10 @@ function startWorker(motor) {
     });
   }
   const run = (script, trees = false) => post({script, trees});
-  const sheet = async (op, text, submission = '') => {
+  const sheet = async (op, ...texts) => {
     const encoder = new TextEncoder();
-    const message = {op, text: encoder.encode(text + submission), sheetLength: encoder.encode(text).length};
-    return JSON.parse((await post({sheet: message})).json);
+    const lengths = texts.slice(0, -1).map((text) => encoder.encode(text).length);
+    return JSON.parse((await post({sheet: {op, text: encoder.encode(texts.join('')), lengths}})).json);
   };
   return {ready, run, sheet};
 }

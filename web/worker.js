@@ -13,11 +13,11 @@
 // module's memory. When the engine fails (it runs out of memory) the
 // answer is {id, error} and the module is spent.
 //
-// A message {id, sheet: {op, text, sheetLength}} asks about an exercise
-// sheet (lap_web.cpp): op 'read' reads the sheet `text` (a Uint8Array of
-// UTF-8), op 'grade' grades the filled sheet after the sheet's first
-// `sheetLength` bytes of `text`. The answer is {id, json}: the engine's
-// JSON text.
+// A message {id, sheet: {op, text, lengths}} asks about an exercise sheet
+// (lap_web.cpp): `text` is a Uint8Array of UTF-8 texts one after the other,
+// `lengths` the byte lengths of all but the last. Op 'read' reads a sheet;
+// op 'grade' grades a task's lines: the sheet, the task's id, the lines.
+// The answer is {id, json}: the engine's JSON text.
 const modulIgeret = RelalgModul();
 
 // The NUL-terminated UTF-8 text at `mutato` in the module's memory.
@@ -58,12 +58,12 @@ function futtat(modul, drot, script, fakkal) {
 }
 
 const LAPMUVELETEK = {read: (modul) => modul._relalg_lapot_olvas(),
-                      grade: (modul, lapHossz) => modul._relalg_lapot_ertekel(lapHossz)};
+                      grade: (modul, lap, id) => modul._relalg_lapot_ertekel(lap, id)};
 
-function lapMuvelet(modul, {op, text, sheetLength}) {
+function lapMuvelet(modul, {op, text, lengths}) {
   const hova = modul._relalg_lap_bemenet(text.length);
   modul.HEAPU8.set(text, hova);
-  return szovegAt(modul, LAPMUVELETEK[op](modul, sheetLength));
+  return szovegAt(modul, LAPMUVELETEK[op](modul, ...lengths));
 }
 
 const keszIgeret = modulIgeret.then((modul) => {

@@ -20,8 +20,9 @@
 // 'table', `preview` {attributes, shownRows, rows} of the first rows kept
 // (or null); `headers` every block's header, {lineNumber, name}.
 //
-//   await engine.sheet(op, text, submission) → what the engine says of an
-//       exercise sheet (worker.js, lap_web.cpp), parsed from its JSON
+//   await engine.sheet(op, ...texts) → what the engine says of an exercise
+//       sheet (worker.js, lap_web.cpp), parsed from its JSON: op 'read'
+//       with the sheet, 'grade' with the sheet, a task's id and its lines
 //   engine.stop() ends the worker and what it was doing; the next request
 //       starts a new one
 //
@@ -101,12 +102,12 @@ function treeOf(nodes) {
   return tree[0];
 }
 
-// The worker's message about a sheet: the sheet's bytes and after them the
-// submission's.
-export function sheetMessage(op, text, submission = '') {
+// The worker's message about a sheet: the texts' UTF-8 bytes one after the
+// other, and the lengths of all but the last.
+function sheetMessage(op, texts) {
   const encoder = new TextEncoder();
-  const sheetLength = encoder.encode(text).length;
-  return {op, text: encoder.encode(text + submission), sheetLength};
+  const lengths = texts.slice(0, -1).map((text) => encoder.encode(text).length);
+  return {op, text: encoder.encode(texts.join('')), lengths};
 }
 
 export function readRun(wire, {buffers, ms, memory}) {
@@ -152,10 +153,8 @@ export class Engine {
     return this.post({script, trees}, [script.buffer]);
   }
 
-  // The sheet `text` (and for op 'grade' the filled sheet `submission`),
-  // sent as UTF-8.
-  sheet(op, text, submission = '') {
-    return this.post({sheet: sheetMessage(op, text, submission)});
+  sheet(op, ...texts) {
+    return this.post({sheet: sheetMessage(op, texts)});
   }
 
   stop() {
