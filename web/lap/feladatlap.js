@@ -3,7 +3,9 @@
 // example or a link (#l=), its prose rendered (markdown-it, raw HTML off,
 // then tisztito.js), one editor per task with its answer line marked, and
 // the Check button, which grades every task in the engine: the same C++
-// as relalg-grade, never a grader of the page's own (lap_web.cpp).
+// as relalg-grade, never a grader of the page's own (lap_web.cpp), each
+// task's lines on their own as `relalg-grade --task ID --answer -` grades
+// them, so that a reason's line numbers are the editor's.
 //
 // A teacher's sheet (reference answers, hidden or wrong blocks) is worked
 // on as its student copy, which the engine makes, and graded against the
@@ -251,8 +253,9 @@ export class Lapmod {
   }
 
   // At the page's start: a sheet from a link (#l=), else the sheet open
-  // before the reload.
+  // before the reload, unless a script came by link.
   async indul() {
+    if (location.hash.startsWith('#s=')) return false;
     try {
       const szoveg = await megosztas.lapotBeolvas(location.hash);
       if (szoveg !== null) return this.megnyit(szoveg, 'link', null);
@@ -419,7 +422,7 @@ export class Lapmod {
     try {
       const modositva = this.adatModositva();
       this.ment();
-      const ertekeles = modositva ? null : await this.engine.sheet('grade', this.ertekeloLap(), this.beadas());
+      const ertekeles = modositva ? null : await this.ertekel();
       this.utolso = {ertekeles};
       this.jelolesek();
       await this.eredmenyek();
@@ -432,6 +435,20 @@ export class Lapmod {
       this.$('lap-leallitas').hidden = true;
       document.body.dataset.lapChecks = Number(document.body.dataset.lapChecks ?? 0) + 1;
     }
+  }
+
+  // Every task's lines graded in the engine against the sheet, one by one,
+  // as relalg-grade --task grades them: {tasks, messages}.
+  async ertekel() {
+    const lap = this.ertekeloLap();
+    const ertekeles = {tasks: [], messages: []};
+    for (const feladat of this.feladatok) {
+      const {errors, messages, task} = await this.engine.sheet('grade', lap, feladat.blokk.task, feladat.szoveg());
+      if (errors.length > 0) throw new Error(errors[0].text);
+      ertekeles.tasks.push(task);
+      ertekeles.messages.push(...messages);
+    }
+    return ertekeles;
   }
 
   jelolesek() {

@@ -4,8 +4,9 @@
 // lines whose result is a message and of the hints (tippek.js), and the
 // status line, a live region that announces a run's end. The files and
 // links that bring scripts in, the kept work and the download are
-// fajlok.js's, the interface for scripts and tests api.js's. Every text
-// is in the current language (nyelv.js); switching it says the page again.
+// fajlok.js's, the interface for scripts and tests api.js's, the exercise
+// sheets feladatlap.js's. Every text is in the current language
+// (nyelv.js); switching it says the page again.
 //
 // The keyword lists come from the engine when it is ready; the editor
 // highlights by the engine's reading of its lines after every run.

@@ -195,13 +195,22 @@ test('a teacher\'s sheet from a file gets ✓ and ✗ with the reasons, and rela
   assert.equal(await page.$eval('#lap-tartalom', (c) => c.textContent.includes('hidden set')), false,
                'the teacher\'s notes stay hidden');
   await answer(page, 'c3', WRONG_C3);
+  await answer(page, 'c1', 'project(Employees,eid)\nselect(Employees,GTE(salary,5000))');
   await answer(page, 'c4', RIGHT_C4);
   const shown = await check(page);
+  assert.deepEqual(shown.c1.reasons, ['line 1 (a helper line) applies project, which this task does not allow ' +
+                                      '(allowed: select)'], 'the line is the editor\'s');
   assert.equal(shown.c4.text, '✓ right 2/2');
   assert.equal(shown.c3.text, '✗ wrong 0/2');
   assert.match(shown.c3.reasons[0], /^on the shown data: \d+ rows? missing, \d+ rows? extra/);
   assert.match(await statusOf(page), /^Checked: 1 of 9 tasks right, 2\/\d+ points\.$/);
   assert.deepEqual(asCli(shown), gradedByCli(teacherSheet, await submissionOf(page)));
+  await page.select('#language', 'hu');
+  const again = await marks(page);
+  assert.equal(again.c4.text, '✓ jó 2/2');
+  assert.equal(again.c3.text, '✗ nem jó 0/2');
+  assert.match(await statusOf(page), /^Ellenőrizve: 9 feladatból 1 jó, 2\/\d+ pont\.$/);
+  assert.equal(await page.$eval('#lap-ellenorzes', (b) => b.textContent), 'Ellenőrzés');
   await closePage(page);
 });
 
