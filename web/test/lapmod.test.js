@@ -3,9 +3,11 @@
 // checked in the engine and marked; the work survives a reload and moves
 // to a new version; the downloaded submission gets the same marks from
 // relalg-grade; a sheet from a link runs nothing of its prose; a teacher's
-// sheet from a link warns; changed data turn the check off; axe-core finds
-// no violation. In node, without a browser: the filled sheet puts every
-// answer into its block, whatever container the block stands in.
+// sheet from a link warns; changed data turn the check off; Stop ends a
+// runaway check; axe-core finds no violation; the prose's allowlist leaves
+// nothing of hostile markup. In node, without a browser: the filled sheet
+// puts every answer into its block, whatever container the block stands
+// in.
 //
 //   cd web && npm ci && node --test test/lapmod.test.js
 //
@@ -371,6 +373,44 @@ for (const language of ['hu', 'en']) {
     await closePage(page);
   });
 }
+
+// Markup the renderer never makes, and what the allowlist leaves of it.
+const MARKUP = [
+  ['<p>a<script>window.pwned = 1</script>b</p>', '<p>ab</p>'],
+  ['<img src="x" onerror="window.pwned = 2">text', 'text'],
+  ['<svg onload="window.pwned = 3"><circle/></svg><iframe srcdoc="x"></iframe>', ''],
+  ['<a href="javascript:window.pwned = 4">x</a>', '<a rel="noopener noreferrer">x</a>'],
+  ['<a href=" JaVaScRiPt:window.pwned = 5">x</a>', '<a rel="noopener noreferrer">x</a>'],
+  ['<a href="java&#10;script:window.pwned = 6">x</a>', '<a rel="noopener noreferrer">x</a>'],
+  ['<a href="data:text/html,x">x</a>', '<a rel="noopener noreferrer">x</a>'],
+  ['<a href="https://example.org/" onclick="window.pwned = 7" target="_top">x</a>',
+   '<a href="https://example.org/" rel="noopener noreferrer">x</a>'],
+  ['<a href="mailto:a@b.c">m</a> <a href="../tasks.md#q3">r</a>',
+   '<a href="mailto:a@b.c" rel="noopener noreferrer">m</a> <a href="../tasks.md#q3" rel="noopener noreferrer">r</a>'],
+  ['<div data-lap-blokk="3" onclick="window.pwned = 8" style="x">', '<div data-lap-blokk="3"></div>'],
+  ['<div data-lap-blokk="3;x"><b>bold</b></div>', '<div>bold</div>'],
+  ['<pre><code class="language-sql" style="x">select 1</code></pre>',
+   '<pre><code class="language-sql">select 1</code></pre>'],
+  ['<ol start="3" type="i"><li>c</li></ol>', '<ol start="3"><li>c</li></ol>'],
+  ['<form action="https://example.org/"><input name="q"><button>go</button></form>', 'go'],
+];
+
+test('the prose\'s markup keeps only allowed elements, attributes and links', {timeout: TEST_MS}, async () => {
+  const {outputFiles} = await require('esbuild').build({
+    entryPoints: [path.join(__dirname, '..', 'lap', 'tisztito.js')],
+    bundle: true, write: false, format: 'iife', globalName: 'tisztito',
+  });
+  const page = await openPage();
+  await page.addScriptTag({content: outputFiles[0].text});
+  const cleaned = await page.evaluate((cases) => cases.map(([html]) => {
+    const box = document.createElement('div');
+    box.append(window.tisztito.tisztit(html));
+    return box.innerHTML;
+  }), MARKUP);
+  assert.deepEqual(cleaned, MARKUP.map(([, expected]) => expected));
+  assert.equal(await page.evaluate(() => window.pwned ?? null), null);
+  await closePage(page);
+});
 
 // A block in each kind of container, and the answer the filled sheet must
 // carry into it.
