@@ -109,6 +109,17 @@ function feliratozEredmenyek(eredmenyek, run, cim, elotte) {
   });
 }
 
+// Why the engine's reading `info` of sheet `nev` cannot be worked on, as
+// the status line's parts: its first error, or no task; null when it can.
+function nyitasHibaja(info, nev) {
+  if (info.errors.length > 0 || (info.teacher && info.copy === null)) {
+    const {line, text} = info.errors[0] ?? {line: 0, text: info.copyError};
+    return ['lapHibas', nev ?? '', line, text];
+  }
+  if (!info.blocks.some(({role}) => role === 'answer')) return ['lapNincsFeladat', nev ?? ''];
+  return null;
+}
+
 const sorai = (szoveg) => szoveg.split('\n').filter((sor) => sor.trim() !== '');
 
 // One task: its editor with the answer line marked, a note that names
@@ -268,7 +279,7 @@ export class Lapmod {
   }
 
   // Opens the sheet `szoveg`; `forras` is 'fajl', 'pelda' or 'link'. A
-  // sheet with errors does not open: the status line names the first.
+  // sheet that cannot be worked on does not open: the status line says why.
   async megnyit(szoveg, forras, nev) {
     let info;
     try {
@@ -277,11 +288,12 @@ export class Lapmod {
       this.say(['futtatasHiba', error.message]);
       return false;
     }
-    if (info.errors.length > 0 || (info.teacher && info.copy === null)) {
-      const {line, text} = info.errors[0] ?? {line: 0, text: info.copyError};
-      this.say(['lapHibas', nev ?? '', line, text]);
+    const hiba = nyitasHibaja(info, nev);
+    if (hiba !== null) {
+      this.say(hiba);
       return false;
     }
+    if (this.lap !== null) this.ment();
     const munkalap = info.copy ?? {text: szoveg, blocks: info.blocks};
     this.lap = {szoveg, forras, nev, info, munkalap: munkalap.text, blokkok: munkalap.blocks};
     nyitottLapMent({szoveg, forras, nev});

@@ -332,6 +332,30 @@ test('the work moves by task id to a new version of the sheet', {timeout: TEST_M
   await closePage(page);
 });
 
+// Files that open no sheet, and what the status line says of each.
+const NOT_SHEETS = [
+  ['unclosed.md', '```relalg data sheet=a version=1\nT(a)\n1\n\n```relalg answer id=q\n```\n',
+   /^The exercise sheet \(unclosed\.md\) cannot be opened: line \d+: \S/],
+  ['prose.md', '# Notes\n\nNo blocks here.\n', /^The exercise sheet \(prose\.md\) cannot be opened: it holds no task/],
+  ['bad-option.md', '```relalg data sheet=a version=1\nT(a)\n1\n```\n\n```relalg answer id=q point=2\n```\n',
+   /^The exercise sheet \(bad-option\.md\) cannot be opened: line 6: /],
+];
+
+test('a file that is no sheet to work on does not open, and the status line says why', {timeout: TEST_MS},
+     async () => {
+  const page = await openPage();
+  for (const [name, text, status] of NOT_SHEETS) {
+    const file = path.join(work, name);
+    fs.writeFileSync(file, text);
+    await (await page.$('#file')).uploadFile(file);
+    await waitInPage(page, `the status line to speak of ${name}`, (n) =>
+      document.getElementById('status').textContent.includes(n), name);
+    assert.match(await page.$eval('#status', (s) => s.textContent), status, name);
+    assert.equal(await page.$eval('body', (b) => b.dataset.mode ?? null), null, name);
+  }
+  await closePage(page);
+});
+
 // A product of ten copies: 60 million rows, which the result below the
 // task would take long to make.
 const RUNAWAY = `project(${Array(9).fill('product(').join('')}WorksOn${',WorksOn)'.repeat(9)},eid)`;

@@ -85,6 +85,8 @@ export default {
   lapRosszLathato: 'not right on the shown data',
   lapHibas: (nev, sor, szoveg) => `The exercise sheet ${nev ? `(${nev}) ` : ''}cannot be opened: ` +
                                   `${sor > 0 ? `line ${sor}: ` : ''}${szoveg}`,
+  lapNincsFeladat: (nev) => `The exercise sheet ${nev ? `(${nev}) ` : ''}cannot be opened: it holds no task ` +
+                             '(relalg answer block).',
   lapMegnyitva: 'The exercise sheet is open. Write the answers under the tasks; Check: Ctrl+Enter.',
   lapAtveve: (verzio) => `The exercise sheet is open; the answers came over from version ${verzio}, task by task.`,
   lapBezarva: 'The exercise sheet is closed; the work is kept.',

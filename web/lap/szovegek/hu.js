@@ -88,6 +88,8 @@ export default {
   lapRosszLathato: 'nem jó a látható adatokon',
   lapHibas: (nev, sor, szoveg) => `A feladatlap ${nev ? `(${nev}) ` : ''}nem nyitható meg: ` +
                                   `${sor > 0 ? `${sor}. sor: ` : ''}${szoveg}`,
+  lapNincsFeladat: (nev) => `A feladatlap ${nev ? `(${nev}) ` : ''}nem nyitható meg: nincs benne feladat ` +
+                             '(relalg answer blokk).',
   lapMegnyitva: 'A feladatlap megnyílt. Írja a válaszokat a feladatok alá; Ellenőrzés: Ctrl+Enter.',
   lapAtveve: (verzio) => `A feladatlap megnyílt; a válaszok a(z) ${verzio} változatból jöttek át, feladatonként.`,
   lapBezarva: 'A feladatlap bezárult; a munka megmaradt.',
