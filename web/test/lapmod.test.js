@@ -381,6 +381,35 @@ test('Stop ends a runaway check, and the next check starts the engine again', {t
   await closePage(page);
 });
 
+test('a sheet is worked on by keyboard alone: Tab reaches a task\'s editor, Ctrl+Enter checks it',
+     {timeout: TEST_MS}, async () => {
+  const page = await openPage();
+  await openExample(page, 'company.md');
+  await page.evaluate(() => {
+    window.mouseEvents = 0;
+    for (const kind of ['mousedown', 'mouseup', 'pointerdown', 'pointerup', 'mousemove']) {
+      document.addEventListener(kind, () => ++window.mouseEvents, true);
+    }
+  });
+  await page.focus('#lap-ellenorzes');
+  const reached = [];
+  for (let k = 0; k < 30 && !reached.includes('task'); ++k) {
+    await page.keyboard.press('Tab');
+    reached.push(await page.evaluate(() => {
+      const focused = document.activeElement;
+      if (focused.closest('.lap-feladat')) return 'task';
+      if (focused.closest('.lap-adat')) return 'data';
+      return focused.id;
+    }));
+  }
+  assert.deepEqual(reached, ['lap-letoltes', 'lap-link', 'lap-bezaras', 'data', 'task']);
+  await page.keyboard.type('select(Employees,GTE(salary,5000))');
+  const shown = await check(page);
+  assert.equal(shown.c1.mark, 'jo');
+  assert.equal(await page.evaluate(() => window.mouseEvents), 0);
+  await closePage(page);
+});
+
 for (const language of ['hu', 'en']) {
   test(`axe-core finds no violation in the sheet mode in ${language}`, {timeout: TEST_MS}, async () => {
     const page = await openPage({language});
