@@ -173,6 +173,7 @@ test('a shipped sheet opens as its student copy: a right and a wrong task are ma
   assert.match(shown.c1.reasons.join(), /no answer/);
   assert.equal(await statusOf(page), 'Checked: 1 of 9 tasks right on the shown data.');
   assert.ok(await page.$('.lap-feladat[data-feladat="c4"] .lap-eredmenyek .result table'), 'c4\'s result is shown');
+  assert.ok(await page.$('.lap-pelda .lap-eredmenyek .result'), 'the example block ran too');
 
   const submission = await submissionOf(page);
   const copy = path.join(work, 'company-student.md');
