@@ -7,6 +7,9 @@
 //   await worker.ready → what the ready message holds ({keywords, wire})
 //   await worker.run(bytes, trees) → the reply ({buffers, ms, memory}), or
 //       a rejection with the engine's error
+//   await worker.sheet(op, ...texts) → the engine's answer about an
+//       exercise sheet (worker.js, as lap/motor.js sends it), parsed from
+//       its JSON
 'use strict';
 
 const fs = require('node:fs');
@@ -31,14 +34,20 @@ function startWorker(motor) {
   const context = vm.createContext({self: worker, importScripts() {}, performance, TextDecoder, atob, console});
   vm.runInContext(`${fs.readFileSync(motor, 'utf8')}\nrelalgMunkas();`, context, {filename: motor});
 
-  function run(script, trees = false) {
+  function post(message) {
     const id = nextId++;
     return new Promise((resolve, reject) => {
       pending.set(id, {resolve, reject});
-      worker.onmessage({data: {id, script, trees}});
+      worker.onmessage({data: {id, ...message}});
     });
   }
-  return {ready, run};
+  const run = (script, trees = false) => post({script, trees});
+  const sheet = async (op, ...texts) => {
+    const encoder = new TextEncoder();
+    const lengths = texts.slice(0, -1).map((text) => encoder.encode(text).length);
+    return JSON.parse((await post({sheet: {op, text: encoder.encode(texts.join('')), lengths}})).json);
+  };
+  return {ready, run, sheet};
 }
 
 module.exports = {startWorker};

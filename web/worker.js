@@ -12,6 +12,12 @@
 // asked for, the engine's time in milliseconds and the size of the
 // module's memory. When the engine fails (it runs out of memory) the
 // answer is {id, error} and the module is spent.
+//
+// A message {id, sheet: {op, text, lengths}} asks about an exercise sheet
+// (lap_web.cpp): `text` is a Uint8Array of UTF-8 texts one after the other,
+// `lengths` the byte lengths of all but the last. Op 'read' reads a sheet;
+// op 'grade' grades a task's lines: the sheet, the task's id, the lines.
+// The answer is {id, json}: the engine's JSON text.
 const modulIgeret = RelalgModul();
 
 // The NUL-terminated UTF-8 text at `mutato` in the module's memory.
@@ -51,6 +57,15 @@ function futtat(modul, drot, script, fakkal) {
   return valasz;
 }
 
+const LAPMUVELETEK = {read: (modul) => modul._relalg_lapot_olvas(),
+                      grade: (modul, lap, id) => modul._relalg_lapot_ertekel(lap, id)};
+
+function lapMuvelet(modul, {op, text, lengths}) {
+  const hova = modul._relalg_lap_bemenet(text.length);
+  modul.HEAPU8.set(text, hova);
+  return szovegAt(modul, LAPMUVELETEK[op](modul, ...lengths));
+}
+
 const keszIgeret = modulIgeret.then((modul) => {
   const kesz = {keywords: kulcsszavak(modul), wire: JSON.parse(szovegAt(modul, modul._relalg_drot()))};
   self.postMessage({ready: kesz});
@@ -58,9 +73,13 @@ const keszIgeret = modulIgeret.then((modul) => {
 });
 
 self.onmessage = async (uzenet) => {
-  const {id, script, trees} = uzenet.data;
+  const {id, script, trees, sheet} = uzenet.data;
   try {
     const {modul, drot} = await keszIgeret;
+    if (sheet !== undefined) {
+      self.postMessage({id, json: lapMuvelet(modul, sheet)});
+      return;
+    }
     const valasz = futtat(modul, drot, script, trees);
     self.postMessage({id, ...valasz}, Object.values(valasz.buffers).map((puffer) => puffer.buffer));
   } catch (hiba) {

@@ -9,6 +9,9 @@
 // to edit smoothly, or with carriage returns that are not line ends) runs
 // from its bytes as they are, and the editor only shows it.
 //
+// An exercise sheet (a .md file, or a shipped sheet in the examples' list)
+// goes to the sheet mode instead, through the hooks `lapok` (feladatlap.js).
+//
 // The editor's script is kept in localStorage as it is edited and comes
 // back after a reload; "New" clears it. A script from an example, a file
 // or a link replaces the user's own edits only when the user says so.
@@ -70,10 +73,16 @@ export class FileControls {
     this.modified = false;
     this.loaded = '';
     this.saveTimer = null;
+    // The sheet mode's hooks: fajl(name, text) and pelda(value) take a
+    // sheet (true) or leave the sheet mode (false).
+    this.lapok = null;
     const exampleList = element('examples');
     const fileInput = element('file');
     examples.forEach(({name}, k) => exampleList.append(new Option(name, k)));
-    exampleList.addEventListener('change', () => this.replaceWith(() => this.loadExample(exampleList.value)));
+    exampleList.addEventListener('change', () => {
+      if (this.lapok?.pelda(exampleList.value)) return;
+      this.replaceWith(() => this.loadExample(exampleList.value));
+    });
     fileInput.addEventListener('change', () => {
       if (fileInput.files.length > 0) this.openFile(fileInput.files[0]);
       fileInput.value = '';
@@ -185,6 +194,7 @@ export class FileControls {
   async openFile(file) {
     const bytes = new Uint8Array(await file.arrayBuffer());
     const {text, encoding} = readScriptFile(bytes);
+    if (this.lapok?.fajl(file.name, text)) return;
     const {bytes: again, replaced} = cp1250.encode(text);
     const status = [['fajlOlvasva', file.name, encoding]];
     if (replaced > 0) status.push(['fajlCsere', replaced]);

@@ -9,6 +9,8 @@
 //   await beolvas(hash) → the script of a location.hash; null without an
 //       's=' fragment; an Error for a malformed one or one that unpacks to
 //       more than MAX_KIBONTVA bytes
+//   await lapLink(szoveg, alapUrl), await lapotBeolvas(hash) → the same for
+//       an exercise sheet's text, after `#l=`
 //
 // The script is only ever handled as text: nothing here shows or runs it.
 // An Error's message is in the page's language; its `kulcs` and `args` name
@@ -18,6 +20,7 @@ import {t} from './nyelv.js';
 export const MAX_LINK = 16000;
 export const MAX_KIBONTVA = 1024 * 1024;
 const PREFIX = 's=';
+const LAP_PREFIX = 'l=';
 const CHUNK = 0x8000;
 
 function hiba(kulcs, args = [], cause = undefined) {
@@ -78,18 +81,23 @@ function decodeUtf8(bytes) {
   }
 }
 
-export async function link(szoveg, alapUrl) {
+async function packed(szoveg, alapUrl, prefix) {
   const data = toBase64Url(await compress(new TextEncoder().encode(szoveg)));
-  const fragment = PREFIX + data;
+  const fragment = prefix + data;
   if (fragment.length > MAX_LINK) {
     throw hiba('linkTulHosszu', [fragment.length, MAX_LINK]);
   }
   return `${String(alapUrl).split('#')[0]}#${fragment}`;
 }
 
-export async function beolvas(hash) {
+async function unpacked(hash, prefix) {
   const fragment = String(hash).replace(/^#/, '');
-  if (!fragment.startsWith(PREFIX)) return null;
-  const bytes = fromBase64Url(fragment.slice(PREFIX.length));
+  if (!fragment.startsWith(prefix)) return null;
+  const bytes = fromBase64Url(fragment.slice(prefix.length));
   return decodeUtf8(await decompress(bytes));
 }
+
+export const link = (szoveg, alapUrl) => packed(szoveg, alapUrl, PREFIX);
+export const beolvas = (hash) => unpacked(hash, PREFIX);
+export const lapLink = (szoveg, alapUrl) => packed(szoveg, alapUrl, LAP_PREFIX);
+export const lapotBeolvas = (hash) => unpacked(hash, LAP_PREFIX);

@@ -20,6 +20,12 @@
 // 'table', `preview` {attributes, shownRows, rows} of the first rows kept
 // (or null); `headers` every block's header, {lineNumber, name}.
 //
+//   await engine.sheet(op, ...texts) → what the engine says of an exercise
+//       sheet (worker.js, lap_web.cpp), parsed from its JSON: op 'read'
+//       with the sheet, 'grade' with the sheet, a task's id and its lines
+//   engine.stop() ends the worker and what it was doing; the next request
+//       starts a new one
+//
 // readRun(wire, reply) is that reading of a worker's reply by the
 // description `wire`, for the tests too.
 import * as cp1250 from './cp1250.js';
@@ -96,6 +102,14 @@ function treeOf(nodes) {
   return tree[0];
 }
 
+// The worker's message about a sheet: the texts' UTF-8 bytes one after the
+// other, and the lengths of all but the last.
+function sheetMessage(op, texts) {
+  const encoder = new TextEncoder();
+  const lengths = texts.slice(0, -1).map((text) => encoder.encode(text).length);
+  return {op, text: encoder.encode(texts.join('')), lengths};
+}
+
 export function readRun(wire, {buffers, ms, memory}) {
   const readers = recordReaders(wire, buffers);
   const {output} = buffers;
@@ -136,11 +150,23 @@ export class Engine {
   // Takes over `script` (its buffer is handed to the worker); with `trees`,
   // the run holds the trees of the lines' reductions too.
   run(script, trees = false) {
+    return this.post({script, trees}, [script.buffer]);
+  }
+
+  sheet(op, ...texts) {
+    return this.post({sheet: sheetMessage(op, texts)});
+  }
+
+  stop() {
+    if (this.worker !== null) this.failAll(t('motorLeallitva'));
+  }
+
+  post(message, transfer = []) {
     if (this.worker === null) this.start();
     const id = this.nextId++;
     return new Promise((resolve, reject) => {
       this.pending.set(id, {resolve, reject});
-      this.worker.postMessage({id, script, trees}, [script.buffer]);
+      this.worker.postMessage({id, ...message}, transfer);
     });
   }
 
@@ -155,6 +181,7 @@ export class Engine {
     if (data.error !== undefined) return this.failAll(data.error);
     const request = this.pending.get(data.id);
     this.pending.delete(data.id);
+    if (data.json !== undefined) return request.resolve(JSON.parse(data.json));
     return this.ready.then(({wire}) => request.resolve(readRun(wire, data)));
   }
 

@@ -4,8 +4,9 @@
 // lines whose result is a message and of the hints (tippek.js), and the
 // status line, a live region that announces a run's end. The files and
 // links that bring scripts in, the kept work and the download are
-// fajlok.js's, the interface for scripts and tests api.js's. Every text
-// is in the current language (nyelv.js); switching it says the page again.
+// fajlok.js's, the interface for scripts and tests api.js's, the exercise
+// sheets feladatlap.js's. Every text is in the current language
+// (nyelv.js); switching it says the page again.
 //
 // The keyword lists come from the engine when it is ready; the editor
 // highlights by the engine's reading of its lines after every run.
@@ -17,6 +18,7 @@ import {tippek} from './tippek.js';
 import {publish} from './api.js';
 import {figyel, magyarazat, nyelv, szam, t, valaszt} from './nyelv.js';
 import {feliratoz} from './feliratok.js';
+import {Lapmod} from './feladatlap.js';
 
 const element = (id) => document.getElementById(id);
 const runButton = element('run');
@@ -49,6 +51,8 @@ const editor = letrehoz(element('script'), {
   cimke: t('szkript'),
 });
 const files = new FileControls(editor, relalgPeldak, say);
+const sheets = new Lapmod(engine, say);
+files.lapok = sheets;
 
 function doneParts(run, seconds, replaced) {
   const parts = [['kesz', run.results.length, Math.round(seconds * 100) / 100]];
@@ -142,4 +146,5 @@ Promise.all([engine.ready, files.loadStart()]).then(([{keywords}, start]) => {
   editor.kulcsszavak(keywords);
   const note = statusParts[0][0] === 'toltodik' ? [] : statusParts;
   setState('ready', ...note, [start]);
+  return sheets.indul();
 }, (error) => setState('error', ['motorNemIndult', error.message]));

@@ -10,10 +10,12 @@
 //   szoveg     the text to start with (no undo step);
 //   futtat()   called on Ctrl+Enter or Cmd+Enter in the editor;
 //   valtozott() called after every change of the text, beallit's included;
-//   cimke      the editor's accessible name (aria-label).
+//   cimke      the editor's accessible name (aria-label);
+//   valaszsor  marks the last line that holds anything as the answer line
+//              (an exercise's answer), with this text after it.
 // The editor: szoveg(), beallit(szoveg) (which drops the markers and the
 // engine's reading of the lines), csakOlvashato(bool), fokusz(), cimke(szoveg)
-// (a new accessible name),
+// (a new accessible name), valaszsor(szoveg) (the answer line's new text),
 // kulcsszavak(listak), which gives it the engine's keyword lists
 // ({operators: [{keyword}...], conditions: [{keyword}...]}), sorfajtak({
 // fejlecek, kifejezesek}), which gives it the engine's reading of its text
@@ -309,6 +311,21 @@ function diagnosticOf(doc, {sor, uzenet, fajta}) {
   return {from: line.from, to: line.to, severity: SEVERITY[fajta], message: String(uzenet)};
 }
 
+// ---- The answer line --------------------------------------------------------
+
+// The last line that holds anything, as a line decoration of class
+// relalg-valaszsor whose data-valasz attribute holds `cimke` (the page's
+// style shows it after the line).
+function answerLine(cimke) {
+  const mark = Decoration.line({class: 'relalg-valaszsor', attributes: {'data-valasz': cimke}});
+  return EditorView.decorations.compute(['doc'], ({doc}) => {
+    for (let n = doc.lines; n >= 1; n--) {
+      if (doc.line(n).text.trim() !== '') return Decoration.set([mark.range(doc.line(n).from)]);
+    }
+    return Decoration.none;
+  });
+}
+
 // ---- The editor -----------------------------------------------------------
 
 // A line feed alone, where the default Enter would indent and trim; nothing
@@ -330,7 +347,7 @@ function runKeys(run) {
 
 const labelOf = (cimke) => EditorView.contentAttributes.of(cimke ? {'aria-label': cimke} : {});
 
-function extensionsFor(beallitasok, readOnly, label) {
+function extensionsFor(beallitasok, readOnly, label, answer) {
   const extensions = [
     EditorState.lineSeparator.of('\n'),
     lineNumbers(),
@@ -355,6 +372,7 @@ function extensionsFor(beallitasok, readOnly, label) {
     }));
   }
   extensions.push(label.of(labelOf(beallitasok.cimke)));
+  extensions.push(answer.of(beallitasok.valaszsor === undefined ? [] : answerLine(beallitasok.valaszsor)));
   // In the tab order in its own right, so that its scrolling frame can be
   // reached from the keyboard.
   extensions.push(EditorView.contentAttributes.of({tabindex: '0'}));
@@ -364,11 +382,12 @@ function extensionsFor(beallitasok, readOnly, label) {
 export function letrehoz(elem, beallitasok = {}) {
   const readOnly = new Compartment();
   const label = new Compartment();
+  const answer = new Compartment();
   const view = new EditorView({
     parent: elem,
     state: EditorState.create({
       doc: beallitasok.szoveg || '',
-      extensions: extensionsFor(beallitasok, readOnly, label),
+      extensions: extensionsFor(beallitasok, readOnly, label, answer),
     }),
   });
 
@@ -403,6 +422,9 @@ export function letrehoz(elem, beallitasok = {}) {
     fokusz: () => view.focus(),
     cimke(szoveg) {
       view.dispatch({effects: label.reconfigure(labelOf(szoveg))});
+    },
+    valaszsor(szoveg) {
+      view.dispatch({effects: answer.reconfigure(answerLine(szoveg))});
     },
   };
 }

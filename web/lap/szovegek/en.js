@@ -58,6 +58,48 @@ export default {
   nincsIlyenTabla: 'No table has this name.',
   nemFert: 'Its rows did not fit into what the page shows.',
   tovabbiak: (db) => `The results of ${db} more expressions are only in the output.`,
+
+  // The sheet mode (feladatlap.js).
+  lapPeldak: 'Exercise sheets',
+  lapCim: (id, verzio) => `Exercise sheet: ${id}${verzio ? `, version ${verzio}` : ''}`,
+  lapTanariLink: '⚠ This link brings the teacher\'s sheet, with its reference answers and hidden data: ' +
+                 'whoever has it can read them all. Send students the student copy\'s link ' +
+                 '(the Link button puts that into the address).',
+  lapEllenorzes: 'Check',
+  lapLeallitas: 'Stop',
+  lapLetoltes: 'Download submission',
+  lapBezaras: 'Back to the script',
+  lapAdatok: 'Data',
+  lapPelda: 'Example',
+  lapAdatModositva: 'You changed the data: the check is off, and Check only shows the results on your data.',
+  lapAdatVissza: 'Restore the data',
+  lapValaszCimke: (cim) => `Answer: ${cim}`,
+  lapValaszJel: '← the answer',
+  lapNincsValasz: 'No answer yet: the last line that is not empty counts as the answer.',
+  lapValaszSora: (sor) => `Line ${sor} counts as the answer (the last line that is not empty); ` +
+                          'the lines above it are helper lines.',
+  lapPont: (pont) => `${pont} ${pont === '1' ? 'point' : 'points'}`,
+  lapJo: 'right',
+  lapRossz: 'wrong',
+  lapJoLathato: 'right on the shown data',
+  lapRosszLathato: 'not right on the shown data',
+  lapHibas: (nev, sor, szoveg) => `The exercise sheet ${nev ? `(${nev}) ` : ''}cannot be opened: ` +
+                                  `${sor > 0 ? `line ${sor}: ` : ''}${szoveg}`,
+  lapNincsFeladat: (nev) => `The exercise sheet ${nev ? `(${nev}) ` : ''}cannot be opened: it holds no task ` +
+                             '(relalg answer block).',
+  lapMegnyitva: 'The exercise sheet is open. Write the answers under the tasks; Check: Ctrl+Enter.',
+  lapAtveve: (verzio) => `The exercise sheet is open; the answers came over from version ${verzio}, task by task.`,
+  lapBezarva: 'The exercise sheet is closed; the work is kept.',
+  lapMegallt: (uzenet) => `The check stopped (${uzenet}).`,
+  lapEllenorzesKi: 'The data changed, so the check is off; the results are shown on your data.',
+  lapOsszegTanari: (jo, db, pont, max, uzenet) => `Checked: ${jo} of ${db} tasks right, ${pont}/${max} points.` +
+                                                   (uzenet ? ` ${uzenet}` : ''),
+  lapOsszegDiak: (jo, db, uzenet) => `Checked: ${jo} of ${db} tasks right on the shown data.` +
+                                     (uzenet ? ` ${uzenet}` : ''),
+  lapEredmenyFelirat: (cim, sor) => `${cim}: result of line ${sor}`,
+  lapLinkKesz: 'The sheet\'s student copy is in the page\'s address: share the address as a link.',
+  lapLeallitva: 'The check was stopped; the next check starts the engine again.',
+  motorLeallitva: 'stopped by the page',
   kimenetEleje: (kb, bajt) => `The output's first ${kb} KB are shown (${bajt} bytes in all); the download has it ` +
                               'whole.',
   tipp: (szoveg) => `Hint: ${szoveg}`,

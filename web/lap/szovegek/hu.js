@@ -61,6 +61,48 @@ export default {
   nincsIlyenTabla: 'Ilyen nevű tábla nincs.',
   nemFert: 'A sorai nem fértek a megjelenítésbe.',
   tovabbiak: (db) => `További ${db} kifejezés eredménye csak a kimenetben látszik.`,
+
+  // The sheet mode (feladatlap.js).
+  lapPeldak: 'Feladatlapok',
+  lapCim: (id, verzio) => `Feladatlap: ${id}${verzio ? `, ${verzio}. változat` : ''}`,
+  lapTanariLink: '⚠ Ez a link a tanári feladatlapot hozza, a mintamegoldásokkal és a rejtett adatokkal: ' +
+                 'aki megkapja, mindet elolvashatja. Diákoknak a diákpéldány linkjét küldje ' +
+                 '(a Link gomb azt teszi a címbe).',
+  lapEllenorzes: 'Ellenőrzés',
+  lapLeallitas: 'Leállítás',
+  lapLetoltes: 'Beadandó letöltése',
+  lapBezaras: 'Vissza a szkripthez',
+  lapAdatok: 'Adatok',
+  lapPelda: 'Példa',
+  lapAdatModositva: 'Megváltoztatta az adatokat: az ellenőrzés ki van kapcsolva, az Ellenőrzés csak ' +
+                    'az eredményeket mutatja az Ön adatain.',
+  lapAdatVissza: 'Eredeti adatok vissza',
+  lapValaszCimke: (cim) => `Válasz: ${cim}`,
+  lapValaszJel: '← a válasz',
+  lapNincsValasz: 'Még nincs válasz: az utolsó nem üres sor számít válasznak.',
+  lapValaszSora: (sor) => `A(z) ${sor}. sor számít válasznak (az utolsó nem üres sor); a fölötte lévők segédsorok.`,
+  lapPont: (pont) => `${pont} pont`,
+  lapJo: 'jó',
+  lapRossz: 'nem jó',
+  lapJoLathato: 'jó a látható adatokon',
+  lapRosszLathato: 'nem jó a látható adatokon',
+  lapHibas: (nev, sor, szoveg) => `A feladatlap ${nev ? `(${nev}) ` : ''}nem nyitható meg: ` +
+                                  `${sor > 0 ? `${sor}. sor: ` : ''}${szoveg}`,
+  lapNincsFeladat: (nev) => `A feladatlap ${nev ? `(${nev}) ` : ''}nem nyitható meg: nincs benne feladat ` +
+                             '(relalg answer blokk).',
+  lapMegnyitva: 'A feladatlap megnyílt. Írja a válaszokat a feladatok alá; Ellenőrzés: Ctrl+Enter.',
+  lapAtveve: (verzio) => `A feladatlap megnyílt; a válaszok a(z) ${verzio} változatból jöttek át, feladatonként.`,
+  lapBezarva: 'A feladatlap bezárult; a munka megmaradt.',
+  lapMegallt: (uzenet) => `Az ellenőrzés leállt (${uzenet}).`,
+  lapEllenorzesKi: 'Az adatok megváltoztak, ezért az ellenőrzés ki van kapcsolva; az eredmények az Ön adatain láthatók.',
+  lapOsszegTanari: (jo, db, pont, max, uzenet) => `Ellenőrizve: ${db} feladatból ${jo} jó, ${pont}/${max} pont.` +
+                                                   (uzenet ? ` ${uzenet}` : ''),
+  lapOsszegDiak: (jo, db, uzenet) => `Ellenőrizve: ${db} feladatból ${jo} jó a látható adatokon.` +
+                                     (uzenet ? ` ${uzenet}` : ''),
+  lapEredmenyFelirat: (cim, sor) => `${cim}, ${sor}. sor eredménye`,
+  lapLinkKesz: 'A feladatlap diákpéldánya a lap címében van: ossza meg a címet linkként.',
+  lapLeallitva: 'Az ellenőrzés leállt; a következő ellenőrzés újraindítja a motort.',
+  motorLeallitva: 'a lap leállította',
   kimenetEleje: (kb, bajt) => `A kimenet első ${kb} KB-ja látszik (összesen ${bajt} bájt); ` +
                                  'a letöltött fájlban teljes.',
   tipp: (szoveg) => `Tipp: ${szoveg}`,
