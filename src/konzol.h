@@ -1,7 +1,7 @@
 // konzol.h — the console and the command line: the program's own texts on
 // standard output, the file names typed at the prompt and those given as
-// arguments. The only part of the program that differs between POSIX and
-// Windows.
+// arguments, child processes, and the script file mapped into memory. The
+// only part of the program that differs between POSIX and Windows.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "szkript.h"
 
 struct Fajlnevek {
   std::filesystem::path be;
@@ -50,3 +52,14 @@ using Ora = std::function<void(unsigned)>;
 Gyerek_futas gyerekben(const std::function<void(const Kuldo&, const Ora&)>& munka);
 // Whether gyerekben can stop a run by its time limit here.
 bool van_idokorlat();
+
+// The script file mapped into memory copy-on-write, its pages read in at
+// once (lekepezes.cpp): no fresh memory is faulted in page by page, as a
+// read into a new buffer would. Nothing where the file cannot be mapped: it
+// is not a regular file, it is empty, it changed size while it was mapped,
+// another file is mapped already, or the platform maps nothing (the web
+// build). The caller then reads it.
+std::optional<Szkript> lekepezve(const std::filesystem::path& nev);
+// Whether a mapped file lost pages while the run used them (it was cut
+// short by another program); those pages read as zeros.
+bool lekepezes_serult();

@@ -1,7 +1,8 @@
 // main.cpp — the relalg program: takes the script and output file names from
 // the command line or the console and runs the script.
 //
-// Exit codes: 0 after a complete run, 1 when the input cannot be read, 2 when
+// Exit codes: 0 after a complete run, 1 when the input cannot be read (or
+// was cut short by another program while the run used it), 2 when
 // the output cannot be opened (or is the input file itself), 3 when writing
 // the output fails, 4 when some expression line ran out of memory (every
 // other line's result is written), 5 when the script does not fit in memory.
@@ -21,9 +22,9 @@
 
 namespace {
 
-// The whole input file. It is read straight into storage that nothing
-// filled first; a file whose size cannot be told first is gathered in
-// pieces.
+// The whole input file, where it cannot be mapped. It is read straight
+// into storage that nothing filled first; a file whose size cannot be told
+// first is gathered in pieces.
 std::optional<Szkript> fajlbol(const std::filesystem::path& nev) {
   std::error_code hiba;
   if (std::filesystem::is_directory(nev, hiba)) return std::nullopt;
@@ -52,7 +53,8 @@ using Beolvasas = std::variant<Szkript, Nem_olvashato, Tul_nagy>;
 
 Beolvasas beolvas(const std::filesystem::path& nev) {
   try {
-    std::optional<Szkript> szkript = fajlbol(nev);
+    std::optional<Szkript> szkript = lekepezve(nev);
+    if (!szkript) szkript = fajlbol(nev);
     if (!szkript) return Nem_olvashato{};
     return std::move(*szkript);
   } catch (const std::bad_alloc&) {
@@ -96,6 +98,10 @@ int func(const std::filesystem::path& be_nev, const std::filesystem::path& ki_ne
     elfert = false;  // the script's tables did not fit
   }
   ki.close();
+  if (lekepezes_serult()) {
+    konzolra(uzenet::input_hiba);
+    return 1;
+  }
   if (!ki) {
     konzolra(uzenet::iras_hiba);
     return 3;

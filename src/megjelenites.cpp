@@ -2,9 +2,15 @@
 #include "megjelenites.h"
 
 #include <algorithm>
+#include <optional>
+#include <ostream>
+#include <streambuf>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "kimenet.h"
+#include "parhuzamos.h"
 #include "sorkornyezet.h"
 #include "sorolvaso.h"
 #include "tabla.h"
@@ -26,8 +32,54 @@ void szorzat_kiir(const Tenyezok_sorai& sorok, const std::vector<std::uint64_t>&
   });
 }
 
+// Where a Kimenet writes a piece of the output rendered on a thread of its
+// own: a text in memory.
+class Szovegbe : public std::streambuf {
+ public:
+  explicit Szovegbe(std::string& cel) : cel_(cel) {}
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    cel_.append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof()))
+      cel_.push_back(traits_type::to_char_type(c));
+    return c;
+  }
+
+ private:
+  std::string& cel_;
+};
+
+// The source text each thread renders the projection of in one round.
+constexpr std::size_t vetitett_darabmeret = std::size_t{2} << 20;
+
+// A projection of a large stored text, its pieces rendered on several
+// threads, each into a text of its own, and written in order.
+void vetitett_szalakon(const Vetitett& v, std::string_view szoveg, Kimenet& ki) {
+  std::vector<std::string> szovegek(szalak_szama());
+  korokben(
+      szoveg, vetitett_darabmeret,
+      [&](std::size_t i, std::string_view darab) {
+        szovegek[i].clear();
+        Szovegbe cel(szovegek[i]);
+        std::ostream kimenet(&cel);
+        Kimenet darab_ki(kimenet);
+        vetitett_darab_cellai(v, darab, [&](const std::vector<std::string_view>& cellak) {
+          darab_ki.sor(cellak.data(), cellak.size());
+        });
+      },
+      [&](std::size_t i) { ki.ir(szovegek[i]); });
+}
+
 // A projection's rows, its cells written as they are cut from its source.
 void vetitett_kiir(const Vetitett& v, Kimenet& ki) {
+  if (const std::optional<std::string_view> szoveg = szalakra_valo_szoveg(*v.forras)) {
+    vetitett_szalakon(v, *szoveg, ki);
+    return;
+  }
   vetitett_cellai(v, [&](const std::vector<std::string_view>& cellak) {
     ki.sor(cellak.data(), cellak.size());
   });

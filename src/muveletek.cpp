@@ -19,6 +19,7 @@
 #include "epito.h"
 #include "feltetel.h"
 #include "kifejezesfa.h"
+#include "kivalogatas.h"
 #include "osszekapcsolas.h"
 #include "sorhalmaz.h"
 #include "sorkornyezet.h"
@@ -400,10 +401,7 @@ void kivalaszt(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const 
   }
   lefutott(k, kivalasztas_leirasa(false, Tervnyelv::kulcsos));
   Listaepito epito(std::move(fejlec));
-  cellankent(*t, std::max(f->cellak_szama(), 1),
-             [&](std::string_view sor, const std::string_view* cellak) {
-               if (f->elvegez(cellak)) epito.sor(sor, t->oszlopszam());
-             });
+  kivalogat(*t, *f, epito);
   felvesz_eredmeny(k, epito.kesz(), eredmeny);
 }
 

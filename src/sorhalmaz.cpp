@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
+#include <string_view>
+#include <vector>
 
+#include "parhuzamos.h"
 #include "sorolvaso.h"
 #include "szoveg.h"
 
@@ -12,6 +16,8 @@ namespace {
 constexpr std::uint64_t ures = 0;  // a slot holds a row's place plus one
 constexpr std::uint64_t hely_maszk = (std::uint64_t{1} << 40) - 1;
 constexpr std::uint64_t cimke_maszk = ~hely_maszk;
+// The text each thread looks up in one round of a large lookup.
+constexpr std::size_t tagsag_darabmeret = std::size_t{4} << 20;
 
 }  // namespace
 
@@ -128,13 +134,30 @@ bool Sorhalmaz::tartalmaz(std::string_view sor) const {
   return helyek_[keres(sor, h, helyek_[h & maszk_])] != ures;
 }
 
+// A large stored text is looked up in pieces on several threads, each
+// piece's answers gathered apart and then joined in order.
 std::vector<char> Sorhalmaz::tagsag(const Tabla_rek& masik) const {
   std::vector<char> bent;
   bent.reserve(masik.sorok_szama());
-  kotegenkent(masik, [&](const Koteg& k) {
-    for (std::size_t j = 0; j < k.db; ++j)
-      bent.push_back(helyek_[keres(k.sorok[j], k.h[j], k.elso[j])] != ures);
-  });
+  auto valaszol = [this](std::vector<char>& cel) {
+    return [this, &cel](const Koteg& k) {
+      for (std::size_t j = 0; j < k.db; ++j)
+        cel.push_back(helyek_[keres(k.sorok[j], k.h[j], k.elso[j])] != ures);
+    };
+  };
+  const std::optional<std::string_view> szoveg = szalakra_valo_szoveg(masik);
+  if (!szoveg) {
+    kotegenkent(masik, valaszol(bent));
+    return bent;
+  }
+  std::vector<std::vector<char>> darabok(szalak_szama());
+  korokben(
+      *szoveg, tagsag_darabmeret,
+      [&](std::size_t i, std::string_view darab) {
+        darabok[i].clear();
+        kotegekben([&](auto&& sorra) { szoveg_sorai(darab, sorra); }, valaszol(darabok[i]));
+      },
+      [&](std::size_t i) { bent.insert(bent.end(), darabok[i].begin(), darabok[i].end()); });
   return bent;
 }
 

@@ -410,16 +410,34 @@ void cellankent(const Tabla_rek& tabla, int oszlopszam, Teendo&& teendo) {
              tabla.sorok);
 }
 
+// A walk of the projection's source rows, by their cells, that calls
+// teendo(cells) with the cells of each row that the projection keeps, in
+// its order, gathered in `megtartott`.
+template <class Teendo>
+auto vetito(const Vetitett& v, std::vector<std::string_view>& megtartott, Teendo& teendo) {
+  megtartott.resize(v.oszlopok.size());
+  return [&v, &megtartott, &teendo](std::string_view, const std::string_view* cellak) {
+    for (std::size_t i = 0; i < v.oszlopok.size(); ++i)
+      megtartott[i] = cellak[v.oszlopok[i]];
+    return tovabb(teendo, static_cast<const std::vector<std::string_view>&>(megtartott));
+  };
+}
+
 // Calls teendo(cells) for every row of a projection, in order, with the
 // cells of its source row that it keeps, in its order.
 template <class Teendo>
 void vetitett_cellai(const Vetitett& v, Teendo&& teendo) {
-  std::vector<std::string_view> megtartott(v.oszlopok.size());
-  cellankent(*v.forras, v.vagas, [&](std::string_view, const std::string_view* cellak) {
-    for (std::size_t i = 0; i < v.oszlopok.size(); ++i)
-      megtartott[i] = cellak[v.oszlopok[i]];
-    return tovabb(teendo, static_cast<const std::vector<std::string_view>&>(megtartott));
-  });
+  std::vector<std::string_view> megtartott;
+  cellankent(*v.forras, v.vagas, vetito(v, megtartott, teendo));
+}
+
+// The same for the rows of `darab`, a piece of the stored text that is the
+// projection's source (each row followed by "\n").
+template <class Teendo>
+void vetitett_darab_cellai(const Vetitett& v, std::string_view darab, Teendo&& teendo) {
+  std::vector<std::string_view> megtartott, cellak;
+  auto soronkent_vetit = vetito(v, megtartott, teendo);
+  szoveg_cellai(darab, v.vagas, cellak, soronkent_vetit);
 }
 
 // Calls teendo(sor) for every row text of a projection, in order.

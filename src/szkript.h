@@ -31,6 +31,8 @@ class Szkript {
   explicit Szkript(std::string_view szoveg) : Szkript(szoveg.size()) {
     szoveg.copy(adat(), szoveg.size());
   }
+  // `meret` bytes that `tar` owns, writable (a file mapped copy-on-write).
+  Szkript(std::shared_ptr<char> tar, std::size_t meret) : tar_(std::move(tar)), meret_(meret) {}
   char* adat() { return tar_.get(); }
   std::size_t meret() const { return meret_; }
   // Keeps only the first `meret` bytes.
@@ -38,8 +40,9 @@ class Szkript {
   std::shared_ptr<const void> tulaj() const { return tar_; }
 
  private:
-  explicit Szkript(std::size_t meret) : tar_(new char[meret]), meret_(meret) {}
-  std::shared_ptr<char[]> tar_;
+  explicit Szkript(std::size_t meret)
+      : tar_(new char[meret], std::default_delete<char[]>()), meret_(meret) {}
+  std::shared_ptr<char> tar_;
   std::size_t meret_;
 };
 

@@ -10,6 +10,7 @@ prompt=$'K\xe9rek param\xe9terbe el\xf5sz\xf6r input \xe9s m\xe1sodszor output f
 input_msg='Az input filet nem tudom megnyitni!'
 output_msg='Az output filet nem tudom megnyitni!'
 write_msg=$'Az output filet nem tudom \xedrni!'
+too_large_msg=$'Az input file t\xfal nagy, nem f\xe9r a mem\xf3ri\xe1ba!'
 
 printf 'A(x)\n1\n\nA\n' >in.txt
 expected=$'A(x)\n1\n\nA\n\nAx\n1\n'

@@ -52,6 +52,28 @@ if [ "$(id -u)" != 0 ]; then
   [ "$(cat kept.txt)" = keep ] || fail "unreadable input: output file changed"
 fi
 
+# Inputs that are not mapped but read: an empty file, a pipe, a FIFO.
+: >empty.txt
+expect "empty input" 0 "" "$relalg" empty.txt empty.out
+[ "$(od -An -c empty.out | tr -d ' ')" = '\n' ] || fail "empty input: output $(od -An -c empty.out)"
+console=$(cat in.txt | "$relalg" /dev/stdin piped.out 2>&1)
+rc=$?
+[ "$rc" = 0 ] && [ -z "$console" ] || fail "pipe as input: exit code $rc, console $(printf %q "$console")"
+output_is "pipe as input" piped.out
+if mkfifo fifo.txt 2>/dev/null; then
+  (cat in.txt >fifo.txt &)
+  expect "FIFO as input" 0 "" timeout 20 "$relalg" fifo.txt fifo.out
+  output_is "FIFO as input" fifo.out
+fi
+
+# A script larger than the address space may hold is too large, mapped or
+# read.
+truncate -s 3G huge.txt
+console=$(ulimit -v 1048576; "$relalg" huge.txt huge.out 2>&1)
+rc=$?
+[ "$rc" = 5 ] || fail "script larger than the address space: exit code $rc, expected 5"
+[ "$console" = "$too_large_msg" ] || fail "script larger than the address space: console $(printf %q "$console")"
+
 # An output that is the input file itself, by any name, is refused.
 ln -s in.txt link.txt
 ln in.txt hard.txt

@@ -1,0 +1,112 @@
+// parhuzamos.cpp — threads for large scans.
+#include "parhuzamos.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <limits>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "sorolvaso.h"
+
+namespace {
+
+#ifdef RELALG_KIS_DARABOK
+// The tests' build: pieces of a row or two, so that the small scripts of
+// the tests take the threads' path, in many rounds.
+constexpr std::size_t szalakra_legalabb = 1;
+constexpr std::size_t legnagyobb_darab = 16;
+#else
+// A stored text shorter than this is scanned on one thread: starting a
+// thread would cost more than it saves.
+constexpr std::size_t szalakra_legalabb = std::size_t{1} << 20;
+constexpr std::size_t legnagyobb_darab = std::numeric_limits<std::size_t>::max();
+#endif
+
+}  // namespace
+
+unsigned szalak_szama() {
+#ifdef __EMSCRIPTEN__
+  return 1;
+#else
+  static const unsigned szam = [] {
+    if (const char* beallitas = std::getenv("RELALG_THREADS")) {
+      char* vege = nullptr;
+      const unsigned long n = std::strtoul(beallitas, &vege, 10);
+      if (vege != beallitas && *vege == '\0' && n >= 1)
+        return static_cast<unsigned>(std::min(n, 256ul));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+  }();
+  return szam;
+#endif
+}
+
+void egyszerre(std::size_t n, const std::function<void(std::size_t)>& munka) {
+  std::vector<std::exception_ptr> hibak(n);
+  auto vedett = [&](std::size_t i) {
+    try {
+      munka(i);
+    } catch (...) {
+      hibak[i] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> szalak;
+  szalak.reserve(n > 0 ? n - 1 : 0);
+  std::size_t inditott = std::min<std::size_t>(n, 1);
+  try {
+    for (; inditott < n; ++inditott)
+      szalak.emplace_back(vedett, inditott);
+  } catch (const std::system_error&) {
+    // No more threads to be had: the rest run here.
+  }
+  if (n > 0) vedett(0);
+  for (std::size_t i = inditott; i < n; ++i)
+    vedett(i);
+  for (std::thread& szal : szalak)
+    szal.join();
+  for (const std::exception_ptr& hiba : hibak)
+    if (hiba) std::rethrow_exception(hiba);
+}
+
+std::vector<std::string_view> sorhataron_darabol(std::string_view szoveg, std::size_t darabok) {
+  std::vector<std::string_view> eredmeny;
+  const std::size_t cel = std::max<std::size_t>(szoveg.size() / std::max<std::size_t>(darabok, 1), 1);
+  while (!szoveg.empty()) {
+    std::size_t vege = szoveg.size();
+    if (eredmeny.size() + 1 < darabok && cel < szoveg.size()) {
+      const std::size_t sorvege = szoveg.find('\n', cel - 1);
+      if (sorvege != std::string_view::npos) vege = sorvege + 1;
+    }
+    eredmeny.push_back(szoveg.substr(0, vege));
+    szoveg.remove_prefix(vege);
+  }
+  return eredmeny;
+}
+
+std::optional<std::string_view> szalakra_valo_szoveg(const Tabla_rek& tabla) {
+  if (szalak_szama() < 2 || !folytonos(tabla)) return std::nullopt;
+  const Folytonos_reszek reszek = reszekre_bont(tabla);
+  if (reszek.tarolt == nullptr || !reszek.listak.empty() ||
+      reszek.tarolt->szoveg.size() < szalakra_legalabb)
+    return std::nullopt;
+  return reszek.tarolt->szoveg;
+}
+
+void korokben(std::string_view szoveg, std::size_t darabmeret,
+              const std::function<void(std::size_t, std::string_view)>& darabra,
+              const std::function<void(std::size_t)>& sorban) {
+  const std::size_t kormeret = szalak_szama() * std::min(darabmeret, legnagyobb_darab);
+  while (!szoveg.empty()) {
+    std::size_t kor = szoveg.size();
+    if (kor > kormeret) kor = std::min(szoveg.find('\n', kormeret - 1), szoveg.size() - 1) + 1;
+    const std::vector<std::string_view> darabok =
+        sorhataron_darabol(szoveg.substr(0, kor), szalak_szama());
+    egyszerre(darabok.size(), [&](std::size_t i) { darabra(i, darabok[i]); });
+    for (std::size_t i = 0; i < darabok.size(); ++i)
+      sorban(i);
+    szoveg.remove_prefix(kor);
+  }
+}

@@ -1,0 +1,42 @@
+// parhuzamos.h — large scans split over the machine's cores.
+//
+// A scan of a large stored text goes in rounds. Each round's text is cut at
+// row ends into one piece per thread; the threads work on their pieces at
+// once, each into a result of its own, and the calling thread then takes
+// the results in the pieces' order. So nothing that comes out depends on
+// how many threads there were, and what is held at once is bounded by a
+// round, whatever the text's size.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "tabla.h"
+
+// The threads a scan may use: RELALG_THREADS when it holds a number from 1
+// up, else the machine's cores. The web build has one.
+unsigned szalak_szama();
+
+// The rows of a contiguous table as one stored text (each row followed by
+// "\n"), when the table is only that and it is large enough to be worth
+// more than one thread, and there is more than one.
+std::optional<std::string_view> szalakra_valo_szoveg(const Tabla_rek& tabla);
+
+// Scans `szoveg` in rounds of about `szalak_szama()` * `darabmeret` bytes:
+// darabra(i, piece) for each piece of a round, piece i on a thread of its
+// own (piece 0 on the calling thread), then, once all have returned,
+// sorban(i) for each piece in order on the calling thread. An exception of
+// darabra is thrown again once the round's threads have ended.
+void korokben(std::string_view szoveg, std::size_t darabmeret,
+              const std::function<void(std::size_t, std::string_view)>& darabra,
+              const std::function<void(std::size_t)>& sorban);
+
+// Calls munka(i) for every i < n at once, as korokben does for a round.
+void egyszerre(std::size_t n, const std::function<void(std::size_t)>& munka);
+
+// `szoveg` (rows, each ended by "\n") cut into at most `darabok` pieces of
+// about the same size, each ending at the end of a row.
+std::vector<std::string_view> sorhataron_darabol(std::string_view szoveg, std::size_t darabok);
