@@ -8,7 +8,8 @@
 // calls relalg_futtat, copies the buffers that the returned words point at
 // (a start and a length for each buffer of drot.h, in order), and calls
 // relalg_felszabadit. Asked for, a run also records every line's reductions
-// as a tree, with the first rows of every table in it.
+// as a tree, with the first rows of every table in it, and, after
+// relalg_jelolessel, the notation of its first lines (jeloles.h).
 // relalg_kulcsszavak gives the language's keywords, for the editor and the
 // hints.
 #include <emscripten/emscripten.h>
@@ -26,6 +27,7 @@
 
 #include "drot.h"
 #include "epito.h"
+#include "jeloles.h"
 #include "kifejezesfa.h"
 #include "kulcsszavak.h"
 #include "megjelenites.h"
@@ -60,6 +62,8 @@ std::string bemenet;
 drot::Valasz valasz;
 // Per buffer of the reply, in drot.h's order: its start and its length.
 std::array<std::uint32_t, 2 * drot::pufferek_szama> futas;
+// How many expression lines, from the first, the next run gives the notation of.
+std::size_t jelolt_sorok = 0;
 
 // Writes the trees. A tree shows at most `max_csomopont` nodes (the rest of
 // a deep line is cut off below them), names up to `max_nev` bytes, and the
@@ -106,7 +110,10 @@ class Fa_iro {
 
   void csomopont(const Fa_csomopont& cs, const std::vector<std::uint32_t>& uj_szam) {
     drot::Rekord<drot::csomopont> rekord(valasz);
-    if (cs.muvelet != nullptr) rekord.text<"operator">(cs.muvelet->kulcsszo);
+    if (cs.muvelet != nullptr) {
+      rekord.text<"operator">(cs.muvelet->kulcsszo);
+      rekord.text<"sign">(cs.muvelet->jeloles.jel);
+    }
     rekord.text<"name">(nev_eleje(cs.nev));
     if (cs.tabla != nullptr) rekord.count<"rows">(cs.sorok);
     if (cs.uzenet) rekord.text<"message">(cs.uzenet->szoveg());
@@ -134,15 +141,31 @@ class Fa_iro {
   std::size_t bajtok_ = 0;
 };
 
+// The line's formula and table as relalg-tex writes them, with as many rows.
+void jeloles(std::size_t sorszam, std::string_view sor, const Sor_eredmenye& eredmeny,
+             const Kifejezesfa* fa, std::size_t gyoker, drot::Rekord<drot::kifejezes>& rekord) {
+  const Sor_jelolese j =
+      sor_jelolese(sorszam, sor, eredmeny, fa, gyoker, Dokumentum_beallitasok().max_sorok);
+  if (j.keplet) rekord.utf8<"formula">(*j.keplet);
+  if (!j.eredmeny.tabla) return;
+  rekord.utf8<"latexTable">(latex_tabla(*j.eredmeny.tabla));
+  rekord.utf8<"markdownTable">(markdown_tabla(*j.eredmeny.tabla));
+}
+
+// `fa` is the line's tree when the run records trees; `fa_iro` writes it
+// into the reply unless it is null.
 void feljegyez(std::size_t sorszam, std::string_view sor, const Sor_eredmenye& eredmeny,
-               const Kifejezesfa* fa, std::size_t gyoker, Fa_iro& fa_iro) {
+               const Kifejezesfa* fa, std::size_t gyoker, Fa_iro* fa_iro) {
+  const bool fa_kell = fa != nullptr && fa_iro != nullptr;
   // The tree first: its nodes' texts go into the store before the line's.
   std::size_t csomopontok = 0;
-  if (fa != nullptr) csomopontok = fa_iro.ir(*fa, gyoker);
+  if (fa_kell) csomopontok = fa_iro->ir(*fa, gyoker);
+  const std::size_t hanyadik = drot::Rekord<drot::kifejezes>::kovetkezo(valasz);
   drot::Rekord<drot::kifejezes> rekord(valasz);
-  if (fa != nullptr)
+  if (fa_kell)
     rekord.records<"nodes">(csomopontok,
                             drot::Rekord<drot::csomopont>::kovetkezo(valasz) - csomopontok);
+  if (hanyadik < jelolt_sorok) jeloles(sorszam, sor, eredmeny, fa, gyoker, rekord);
   rekord.text<"line">(sor);
   rekord.number<"lineNumber">(sorszam);
   rekord.number<"outputStart">(valasz.kimenet.size());
@@ -196,6 +219,12 @@ EMSCRIPTEN_KEEPALIVE char* relalg_bemenet(std::size_t meret) {
   return bemenet.data();
 }
 
+// The next run gives the notation (formula and tables) of its first `sorok`
+// expression lines; the run after it of none again.
+EMSCRIPTEN_KEEPALIVE void relalg_jelolessel(std::uint32_t sorok) {
+  jelolt_sorok = sorok;
+}
+
 // Runs the script in the input buffer, exactly as the command-line program
 // runs a script file, and gives the reply's buffers; with `fakkal`, the
 // trees of the lines' reductions too.
@@ -204,12 +233,15 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* relalg_futtat(int fakkal) {
   Hozzafuzo puffer(valasz.kimenet);
   std::ostream ki(&puffer);
   Fa_iro fa_iro;
+  // A formula is written from the line's tree.
   futtat(
       std::move(bemenet), ki,
       [&](std::size_t sorszam, std::string_view sor, const Sor_eredmenye& eredmeny,
-          const Kifejezesfa* fa,
-          std::size_t gyoker) { feljegyez(sorszam, sor, eredmeny, fa, gyoker, fa_iro); },
-      fakkal != 0, fejlec);
+          const Kifejezesfa* fa, std::size_t gyoker) {
+        feljegyez(sorszam, sor, eredmeny, fa, gyoker, fakkal != 0 ? &fa_iro : nullptr);
+      },
+      fakkal != 0 || jelolt_sorok > 0, fejlec);
+  jelolt_sorok = 0;
   elenged(bemenet);
   pufferek();
   return futas.data();

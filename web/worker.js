@@ -5,13 +5,14 @@
 //
 // Once the engine is loaded it says {ready: {keywords, wire}}: the keyword
 // lists and the wire format's description (drot.h), both as the engine
-// gives them. Each message {id, script, trees}, script being the script
-// file's bytes as a Uint8Array, is then answered by {id, buffers, ms,
-// memory}: the reply's buffers by the description's names (a Uint8Array
-// for bytes, a Uint32Array for words), with the trees when `trees` was
-// asked for, the engine's time in milliseconds and the size of the
-// module's memory. When the engine fails (it runs out of memory) the
-// answer is {id, error} and the module is spent.
+// gives them. Each message {id, script, trees, notation}, script being
+// the script file's bytes as a Uint8Array, is then answered by {id,
+// notation, buffers, ms, memory}: the reply's buffers by the description's
+// names (a Uint8Array for bytes, a Uint32Array for words), with the trees
+// when `trees` was asked for and the formulas and tables of the first
+// `notation` expression lines, the engine's time in milliseconds and the
+// size of the module's memory. When the engine fails (it runs out of
+// memory) the answer is {id, error} and the module is spent.
 //
 // A message {id, sheet: {op, text, lengths}} asks about an exercise sheet
 // (lap_web.cpp): `text` is a Uint8Array of UTF-8 texts one after the other,
@@ -45,10 +46,11 @@ function pufferek(modul, drot, leiro) {
   return pufferek;
 }
 
-function futtat(modul, drot, script, fakkal) {
+function futtat(modul, drot, script, fakkal, jelolt) {
   // Room first: making it may grow the memory, which replaces HEAPU8.
   const hova = modul._relalg_bemenet(script.length);
   modul.HEAPU8.set(script, hova);
+  modul._relalg_jelolessel(jelolt);
   const kezdet = performance.now();
   const leiro = modul._relalg_futtat(fakkal ? 1 : 0) >>> 2;
   const ms = performance.now() - kezdet;
@@ -73,15 +75,15 @@ const keszIgeret = modulIgeret.then((modul) => {
 });
 
 self.onmessage = async (uzenet) => {
-  const {id, script, trees, sheet} = uzenet.data;
+  const {id, script, trees, notation = 0, sheet} = uzenet.data;
   try {
     const {modul, drot} = await keszIgeret;
     if (sheet !== undefined) {
       self.postMessage({id, json: lapMuvelet(modul, sheet)});
       return;
     }
-    const valasz = futtat(modul, drot, script, trees);
-    self.postMessage({id, ...valasz}, Object.values(valasz.buffers).map((puffer) => puffer.buffer));
+    const valasz = futtat(modul, drot, script, trees, notation);
+    self.postMessage({id, notation, ...valasz}, Object.values(valasz.buffers).map((puffer) => puffer.buffer));
   } catch (hiba) {
     self.postMessage({id, error: String(hiba)});
   }

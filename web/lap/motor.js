@@ -8,17 +8,21 @@
 //   const engine = new Engine(relalgMunkas)
 //   await engine.ready → {keywords, wire}: the engine's keyword lists and
 //       the description
-//   await engine.run(bytes, trees) → a run:
+//   await engine.run(bytes, trees, notation) → a run:
 //       {output, results, headers, ms, memory}
 //
 // `output` is the output file's bytes; `results` every expression line in
-// script order, {line, lineNumber, start, end, table, tree}: its text, its
-// number in the script, where its result starts and ends in the output,
-// for a table {rows, nameLength, attributeLengths} (else null), and with
-// `trees` the root of its tree (else null), a node being {op, name, rows,
-// message, plan, children, preview}, `op` the operator's keyword or
-// 'table', `preview` {attributes, shownRows, rows} of the first rows kept
-// (or null); `headers` every block's header, {lineNumber, name}.
+// script order, {line, lineNumber, start, end, table, tree, notation}: its
+// text, its number in the script, where its result starts and ends in the
+// output, for a table {rows, nameLength, attributeLengths} (else null),
+// with `trees` the root of its tree (else null), a node being {op, sign,
+// name, rows, message, plan, children, preview}, `op` the operator's
+// keyword or 'table', `sign` its sign in LaTeX (null for a table),
+// `preview` {attributes, shownRows, rows} of the first rows kept (or null);
+// and for the first `notation` lines {formula, latexTable, markdownTable},
+// the texts relalg-tex writes of the line (formula null for a line that is
+// no expression, the tables null for a message), else null. `headers` is
+// every block's header, {lineNumber, name}.
 //
 //   await engine.sheet(op, ...texts) → what the engine says of an exercise
 //       sheet (worker.js, lap_web.cpp), parsed from its JSON: op 'read'
@@ -39,6 +43,7 @@ const KINDS = {
   number: {width: 1, read: (words, at) => words[at]},
   count: {width: 2, read: (words, at) => (words[at + 1] === NONE ? null : words[at + 1] * 2 ** 32 + words[at])},
   text: {width: 2, read: (words, at, {texts}) => textAt(texts, words[at], words[at + 1])},
+  utf8: {width: 2, read: (words, at, {texts}) => utf8At(texts, words[at], words[at + 1])},
   numbers: {
     width: 2,
     read: (words, at, {lists}) => (words[at + 1] === NONE ? null : Array.from(lists.subarray(words[at], words[at] + words[at + 1]))),
@@ -57,6 +62,11 @@ const KINDS = {
 
 function textAt(texts, start, length) {
   return length === NONE ? null : cp1250.decode(texts.subarray(start, start + length));
+}
+
+const utf8 = new TextDecoder();
+function utf8At(texts, start, length) {
+  return length === NONE ? null : utf8.decode(texts.subarray(start, start + length));
 }
 
 // Per record kind of the description, its number of records in the reply
@@ -90,6 +100,7 @@ const allOf = ({count, read}) => Array.from({length: count}, (_, k) => read(k));
 function treeOf(nodes) {
   const tree = nodes.map((node) => ({
     op: node.operator ?? 'table',
+    sign: node.sign,
     name: node.name,
     rows: node.rows,
     message: node.message,
@@ -110,10 +121,10 @@ function sheetMessage(op, texts) {
   return {op, text: encoder.encode(texts.join('')), lengths};
 }
 
-export function readRun(wire, {buffers, ms, memory}) {
+export function readRun(wire, {buffers, ms, memory, notation = 0}) {
   const readers = recordReaders(wire, buffers);
   const {output} = buffers;
-  const results = allOf(readers.expression).map((expression) => ({
+  const results = allOf(readers.expression).map((expression, k) => ({
     line: expression.line,
     lineNumber: expression.lineNumber,
     start: expression.outputStart,
@@ -123,6 +134,11 @@ export function readRun(wire, {buffers, ms, memory}) {
       attributeLengths: expression.attributeLengths,
     },
     tree: expression.nodes === null ? null : treeOf(expression.nodes),
+    notation: k >= notation ? null : {
+      formula: expression.formula,
+      latexTable: expression.latexTable,
+      markdownTable: expression.markdownTable,
+    },
   }));
   results.forEach((result, k) => {
     result.end = k + 1 < results.length ? results[k + 1].start : output.length;
@@ -148,9 +164,10 @@ export class Engine {
   }
 
   // Takes over `script` (its buffer is handed to the worker); with `trees`,
-  // the run holds the trees of the lines' reductions too.
-  run(script, trees = false) {
-    return this.post({script, trees}, [script.buffer]);
+  // the run holds the trees of the lines' reductions too, and the notation
+  // of its first `notation` expression lines.
+  run(script, trees = false, notation = 0) {
+    return this.post({script, trees, notation}, [script.buffer]);
   }
 
   sheet(op, ...texts) {
