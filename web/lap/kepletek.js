@@ -9,11 +9,11 @@
 // other trusted commands.
 import katex from 'katex';
 import {make} from './elem.js';
-import {t} from './nyelv.js';
+import {szam, t} from './nyelv.js';
 
 // A longer formula is shown as its LaTeX text: KaTeX would take long over
 // it, and over a line nested thousands deep it would run out of stack.
-const TYPESET_LIMIT = 5000;
+const TYPESET_LIMIT = 2000;
 
 // The formulas waiting to come into view, by their element.
 const waiting = new WeakMap();
@@ -63,7 +63,7 @@ function copyButtons(notation) {
 function formulaView(formula) {
   if (formula === null) return [make('p', 'note', t('nincsKeplet'))];
   if (formula.length > TYPESET_LIMIT) {
-    return [make('code', 'formula-source', formula), make('p', 'note', t('hosszuKeplet', formula.length))];
+    return [make('code', 'formula-source', formula), make('p', 'note', t('hosszuKeplet', szam(formula.length)))];
   }
   const math = make('div', 'formula');
   waiting.set(math, formula);

@@ -205,6 +205,20 @@ test('every example\'s formulas are typeset, and a line with none says so', {tim
   await closePage(page);
 });
 
+test('a formula too long to typeset stands as its LaTeX text', {timeout: TEST_MS}, async () => {
+  const deep = `${'project('.repeat(150)}R${',a)'.repeat(150)}`;
+  const script = Buffer.from(`R(a,b)\n1,'x'\n\nselect(R,EQ(a,1))\n${deep}\n`);
+  const page = await openPage('en');
+  const notation = await page.evaluate((b) => window.relalg.notation(new Uint8Array(b)), Array.from(script));
+  await runBytes(page, script);
+  const shown = await typesetFormulas(page);
+  assert.equal(shown[0].mathml, notation[0].latex);
+  assert.ok(notation[1].latex.length > 2000, `${notation[1].latex.length} characters`);
+  assert.equal(await page.$eval('.result:nth-of-type(2) .formula-source', (code) => code.textContent), notation[1].latex);
+  assert.match(shown[1].note, /^The formula is too long to typeset here \(\d+,\d+ characters\)/);
+  await closePage(page);
+});
+
 // Every operator with its sign as KaTeX sets it and its name in each language.
 const SIGNS = {
   select: ['σ', 'kiválasztás', 'selection'],
