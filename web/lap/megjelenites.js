@@ -1,8 +1,9 @@
 // megjelenites.js — what the page shows of a run: the output file as the
 // program writes it, and every expression line's result as a table or a
 // message, with its formula (kepletek.js) and the tree of its reductions
-// (fa.js), whose nodes show their tables when opened. It reads a run as the engine client gives it
-// (motor.js) and only ever puts text into the page, never markup. The
+// (fa.js), whose nodes show their tables when opened. It reads a run as the
+// engine client gives it (motor.js) and only ever puts text into the page,
+// never markup (a formula's is KaTeX's, kepletek.js). The
 // page's own words are in the current language (nyelv.js); the program's
 // are never translated, and in English a message carries its meaning
 // beside it.
