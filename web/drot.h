@@ -74,12 +74,14 @@ inline constexpr Mezo kifejezes_mezoi[] = {
 // rows of the table that bears the name, the message of its failure, how it
 // ran in words, its children's places among its tree's nodes, and when its
 // first rows are kept, its attribute names, the number of rows kept, and
-// their text, each row ended by "\n".
+// their text, each row ended by "\n"; in a line whose notation was asked
+// for, also its table as a LaTeX and as a Markdown table, as relalg-tex
+// writes a line's table.
 inline constexpr Mezo csomopont_mezoi[] = {
     {"operator", Fajta::text},    {"sign", Fajta::text},        {"name", Fajta::text},
     {"rows", Fajta::count},       {"message", Fajta::text},     {"plan", Fajta::text},
     {"children", Fajta::numbers}, {"attributes", Fajta::texts}, {"shownRows", Fajta::number},
-    {"firstRows", Fajta::text},
+    {"firstRows", Fajta::text},   {"latexTable", Fajta::utf8},  {"markdownTable", Fajta::utf8},
 };
 // Every block's header, in script order: its number among the script's
 // lines and the name of its table.

@@ -68,12 +68,16 @@ std::size_t jelolt_sorok = 0;
 // Writes the trees. A tree shows at most `max_csomopont` nodes (the rest of
 // a deep line is cut off below them), names up to `max_nev` bytes, and the
 // first `max_sor` rows of each table, while the kept rows of a run stay
-// within `max_bajt`.
+// within `max_bajt`. The nodes' tables as relalg-tex writes them have a
+// budget of their own, `max_tabla_bajt`, and only a node whose name is
+// shown whole has one: a deep line's names grow with its depth.
 class Fa_iro {
  public:
   // Writes the nodes of the tree below `gyoker`, root first, and gives the
-  // place of the first.
-  std::size_t ir(const Kifejezesfa& fa, std::size_t gyoker) {
+  // place of the first; `tablakkal`, each node's table as relalg-tex writes
+  // a line's too.
+  std::size_t ir(const Kifejezesfa& fa, std::size_t gyoker, bool tablakkal) {
+    tablakkal_ = tablakkal;
     const std::size_t eleje = drot::Rekord<drot::csomopont>::kovetkezo(valasz);
     const std::vector<std::size_t> sorrend = bejaras(fa, gyoker);
     std::vector<std::uint32_t> uj_szam(fa.csomopontok().size(), drot::nincs);
@@ -87,6 +91,7 @@ class Fa_iro {
  private:
   static constexpr std::size_t max_csomopont = 2000, max_nev = 4096, max_sor = 1000;
   static constexpr std::size_t max_bajt = std::size_t{32} << 20;
+  static constexpr std::size_t max_tabla_bajt = std::size_t{4} << 20;
 
   // The nodes shown, breadth first from the root.
   static std::vector<std::size_t> bejaras(const Kifejezesfa& fa, std::size_t gyoker) {
@@ -122,7 +127,18 @@ class Fa_iro {
     for (std::size_t gyerek : cs.gyerekek)
       if (uj_szam[gyerek] != drot::nincs) gyerekek.push_back(uj_szam[gyerek]);
     rekord.numbers<"children">(gyerekek);
-    if (cs.tabla != nullptr && bajtok_ <= max_bajt) elso_sorok(*cs.tabla, rekord);
+    if (cs.tabla == nullptr) return;
+    if (bajtok_ <= max_bajt) elso_sorok(*cs.tabla, rekord);
+    if (tablakkal_ && tabla_bajtok_ <= max_tabla_bajt && cs.nev.size() <= max_nev)
+      tablak(cs, rekord);
+  }
+
+  void tablak(const Fa_csomopont& cs, drot::Rekord<drot::csomopont>& rekord) {
+    const Tablakep kep = tablakep(cs.nev.szoveg(), *cs.tabla, Dokumentum_beallitasok().max_sorok);
+    const std::size_t eleje = valasz.szovegek.size();
+    rekord.utf8<"latexTable">(latex_tabla(kep));
+    rekord.utf8<"markdownTable">(markdown_tabla(kep));
+    tabla_bajtok_ += valasz.szovegek.size() - eleje;
   }
 
   void elso_sorok(const Tabla_rek& tabla, drot::Rekord<drot::csomopont>& rekord) {
@@ -138,7 +154,8 @@ class Fa_iro {
     bajtok_ += valasz.szovegek.size() - eleje;
   }
 
-  std::size_t bajtok_ = 0;
+  std::size_t bajtok_ = 0, tabla_bajtok_ = 0;
+  bool tablakkal_ = false;
 };
 
 // The line's formula and table as relalg-tex writes them, with as many rows.
@@ -158,9 +175,9 @@ void feljegyez(std::size_t sorszam, std::string_view sor, const Sor_eredmenye& e
                const Kifejezesfa* fa, std::size_t gyoker, Fa_iro* fa_iro) {
   const bool fa_kell = fa != nullptr && fa_iro != nullptr;
   // The tree first: its nodes' texts go into the store before the line's.
-  std::size_t csomopontok = 0;
-  if (fa_kell) csomopontok = fa_iro->ir(*fa, gyoker);
   const std::size_t hanyadik = drot::Rekord<drot::kifejezes>::kovetkezo(valasz);
+  std::size_t csomopontok = 0;
+  if (fa_kell) csomopontok = fa_iro->ir(*fa, gyoker, hanyadik < jelolt_sorok);
   drot::Rekord<drot::kifejezes> rekord(valasz);
   if (fa_kell)
     rekord.records<"nodes">(csomopontok,

@@ -1,8 +1,8 @@
 // kepletek.js — the notation of a run on the page: under each expression
 // line its formula, typeset by KaTeX when the line comes into view (a
 // script of thousands of lines typesets only the lines looked at), the
-// buttons that copy the formula as LaTeX and the line's table as LaTeX or
-// Markdown, and the operators' signs in the trees. The formulas, tables and
+// buttons that copy the formula as LaTeX and the line's table (or a tree
+// node's) as LaTeX or Markdown, and the operators' signs in the trees. The formulas, tables and
 // signs are the engine's texts (jeloles.h, muveletek.h), the very bytes
 // relalg-tex writes. KaTeX's markup is the one markup the page puts in: it
 // is made from those texts, with KaTeX's own escaping and no links or
@@ -48,7 +48,10 @@ const COPIES = [
   ['tablaMarkdownMasolasa', (notation) => notation.markdownTable, 'tablaMarkdownMasolva'],
 ];
 
-function copyButtons(notation) {
+// The buttons that copy the texts of `notation`, {formula, latexTable,
+// markdownTable}, each one there is (not null): a line's, or a tree node's
+// tables alone.
+export function masoloGombok(notation) {
   const bar = make('div', 'copy');
   for (const [label, textOf, done] of COPIES) {
     const text = textOf(notation);
@@ -81,7 +84,7 @@ export function kepletekUjra() {
 // client gives it (motor.js).
 export function kepletBlokk(notation) {
   const block = make('div', 'notation');
-  block.append(...formulaView(notation.formula), copyButtons(notation));
+  block.append(...formulaView(notation.formula), masoloGombok(notation));
   return block;
 }
 

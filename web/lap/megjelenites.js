@@ -10,7 +10,7 @@
 import * as cp1250 from './cp1250.js';
 import {magyarazat, szam, t, terv} from './nyelv.js';
 import {faNezet} from './fa.js';
-import {kepletBlokk, kepletekUjra} from './kepletek.js';
+import {kepletBlokk, kepletekUjra, masoloGombok} from './kepletek.js';
 import {make} from './elem.js';
 
 // Huge results are shown in part; the download always has everything.
@@ -108,6 +108,7 @@ function renderPreview(node) {
   if (node.preview.shownRows < node.rows) {
     view.append(make('p', 'note', t('elsoSorokFa', szam(node.preview.shownRows), szam(node.rows))));
   }
+  if (node.tables !== null) view.append(masoloGombok(node.tables));
   return view;
 }
 

@@ -16,9 +16,12 @@
 // text, its number in the script, where its result starts and ends in the
 // output, for a table {rows, nameLength, attributeLengths} (else null),
 // with `trees` the root of its tree (else null), a node being {op, sign,
-// name, rows, message, plan, children, preview}, `op` the operator's
-// keyword or 'table', `sign` its sign in LaTeX (null for a table),
-// `preview` {attributes, shownRows, rows} of the first rows kept (or null);
+// name, rows, message, plan, children, preview, tables}, `op` the
+// operator's keyword or 'table', `sign` its sign in LaTeX (null for a
+// table), `preview` {attributes, shownRows, rows} of the first rows kept
+// (or null), `tables` in the first `notation` lines {formula: null,
+// latexTable, markdownTable}, its table as relalg-tex writes a line's (or
+// null);
 // and for the first `notation` lines {formula, latexTable, markdownTable},
 // the texts relalg-tex writes of the line (formula null for a line that is
 // no expression, the tables null for a message), else null. `headers` is
@@ -108,6 +111,8 @@ function treeOf(nodes) {
     children: node.children,
     preview: node.attributes === null ? null :
         {attributes: node.attributes, shownRows: node.shownRows, rows: node.firstRows},
+    tables: node.latexTable === null ? null :
+        {formula: null, latexTable: node.latexTable, markdownTable: node.markdownTable},
   }));
   for (const node of tree) node.children = node.children.map((k) => tree[k]);
   return tree[0];

@@ -4,7 +4,8 @@
 // each line exactly the formula and the Markdown table that relalg-tex
 // writes; the trees show each operator's sign with its name for screen
 // readers; the copy buttons, pressed from the keyboard, put the engine's
-// texts on the clipboard and say so in the status line; axe-core finds no
+// texts on the clipboard and say so in the status line, and a tree node's
+// copies its table as relalg-tex writes its expression's; axe-core finds no
 // violation among the typeset formulas.
 //
 //   cd web && npm ci && node --test test/kepletek.test.js
@@ -279,6 +280,28 @@ test('the copy buttons put the formula and the table on the clipboard, by keyboa
     await waitInPage(page, `the status line to say "${said}"`, (text) => (
       document.getElementById('status').textContent === text), said);
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), expected[field], label);
+  }
+  await closePage(page);
+});
+
+test('a tree node\'s table copies as relalg-tex writes the line of its expression', {timeout: TEST_MS}, async () => {
+  const tables = fs.readFileSync(path.join(repo, 'examples', 'pelda.txt'), 'latin1').split(/\n\n(?=[a-z])/)[0];
+  // The line's nodes in the tree's order, each with its expression.
+  const expressions = ["project(select(Hallgato,EQ(szak,'info')),nev,evfolyam)", "select(Hallgato,EQ(szak,'info'))",
+    'Hallgato'];
+  const page = await openPage('en');
+  const expected = await page.evaluate((text) => window.relalg.notation(text), `${tables}\n\n${expressions.join('\n')}\n`);
+  await runBytes(page, Buffer.from(`${tables}\n\n${expressions[0]}\n`, 'latin1'));
+  for (const [k, {markdown}] of expected.entries()) {
+    await page.evaluate((n) => document.querySelectorAll('.tree .node')[n].click(), k);
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    await page.evaluate(() => Array.from(document.querySelectorAll('.node-view .copy button'))
+        .find((button) => button.textContent === 'Copy table as Markdown').click());
+    await waitInPage(page, `the clipboard to hold node ${k + 1}'s table`,
+                     async () => (await navigator.clipboard.readText()) !== '');
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), markdown, expressions[k]);
+    assert.equal(await page.$eval('#status', (status) => status.textContent),
+                 'The table is on the clipboard as Markdown.');
   }
   await closePage(page);
 });
