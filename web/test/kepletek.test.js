@@ -1,12 +1,13 @@
 // kepletek.test.js — the page's formulas, in headless Chromium: every
-// example script's formulas are typeset by KaTeX with no KaTeX error, and
-// a line that is no expression says so; window.relalg.notation gives for
-// each line exactly the formula and the Markdown table that relalg-tex
-// writes; the trees show each operator's sign with its name for screen
-// readers; the copy buttons, pressed from the keyboard, put the engine's
-// texts on the clipboard and say so in the status line, and a tree node's
-// copies its table as relalg-tex writes its expression's; axe-core finds no
-// violation among the typeset formulas.
+// example script's formulas are typeset by KaTeX with no KaTeX error, a
+// line that is no expression says so, and one too long to typeset stands as
+// its LaTeX text; window.relalg.notation gives for each line exactly the
+// formula and the Markdown table that relalg-tex writes; the trees show
+// each operator's sign with its name for screen readers; the copy buttons,
+// pressed from the keyboard, put the engine's texts on the clipboard and
+// say so in the status line, and a tree node's copies its table as
+// relalg-tex writes its expression's; axe-core finds no violation among the
+// typeset formulas.
 //
 //   cd web && npm ci && node --test test/kepletek.test.js
 //
@@ -159,7 +160,9 @@ async function saveScreenshot(page) {
     document.getElementById('results').scrollTop = 0;
   });
   fs.mkdirSync(path.dirname(screenshot), {recursive: true});
+  await page.setViewport({width: 1280, height: 1100});
   await page.screenshot({path: screenshot});
+  await page.setViewport({width: 1280, height: 900});
 }
 
 const relalgTexMarkdown = (script) => execFileSync(relalgTex, [script, '--markdown'],
