@@ -2,9 +2,9 @@
 // line its formula, typeset by KaTeX when the line comes into view (a
 // script of thousands of lines typesets only the lines looked at), the
 // buttons that copy the formula as LaTeX and the line's table (or a tree
-// node's) as LaTeX or Markdown, and the operators' signs in the trees. The formulas, tables and
-// signs are the engine's texts (jeloles.h, muveletek.h), the very bytes
-// relalg-tex writes. KaTeX's markup is the one markup the page puts in: it
+// node's) as LaTeX or Markdown, and the operators' signs in the trees. The
+// formulas, tables and signs are the engine's texts (jeloles.h,
+// muveletek.h), the very bytes relalg-tex writes. KaTeX's markup is the one markup the page puts in: it
 // is made from those texts, with KaTeX's own escaping and no links or
 // other trusted commands.
 import katex from 'katex';
@@ -106,7 +106,6 @@ function typesetSign(sign) {
 // sign, only the name).
 export function muveletJele(node) {
   const op = make('span', 'op');
-  op.dataset.keyword = node.op;
   const name = t('muveletek')[node.op];
   if (node.sign === null) {
     op.textContent = name;
