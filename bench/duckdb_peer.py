@@ -59,8 +59,12 @@ def install(work: str, version: str) -> str:
     except (OSError, ValueError):
         pass
     os.makedirs(prefix, exist_ok=True)
-    subprocess.run(["npm", "install", "--prefix", prefix, "--no-audit", "--no-fund", "--save-exact",
-                    f"{PACKAGE}@{version}"], check=True, timeout=600, stdin=subprocess.DEVNULL)
+    call = ["npm", "install", "--prefix", prefix, "--no-audit", "--no-fund", "--save-exact", f"{PACKAGE}@{version}"]
+    try:
+        # The package with its native library is about 70 MB: ten minutes is plenty.
+        subprocess.run(call, check=True, timeout=600, stdin=subprocess.DEVNULL)
+    except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
+        raise SystemExit(f"could not install {PACKAGE}@{version} into {prefix}: {e}")
     return prefix
 
 

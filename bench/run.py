@@ -331,8 +331,10 @@ def run_workload(folder: str, relalg: str, sqlite: str, iobound: str, runs: int,
             if bad:
                 raise Failure(f"relalg's result differs from sqlite's: {bad}")
             if duckdb:
-                for key, value in zip(("duckdb", "duckdb_wall", "duckdb_mib"), time_duckdb(folder, duckdb, expected)):
-                    res[key].append(value)
+                inner, wall, peak = time_duckdb(folder, duckdb, expected)
+                res["duckdb"].append(inner)
+                res["duckdb_wall"].append(wall)
+                res["duckdb_mib"].append(peak)
             size = os.path.getsize(rel_out)
             t, _, console = timed([iobound, "script.txt", "io.out", str(size)], folder, [io_out])
             if os.path.getsize(io_out) != size:
