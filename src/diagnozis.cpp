@@ -34,16 +34,17 @@ constexpr Sor sorok[] = {
      "program reads and writes Windows-1250: the output echoes the script in UTF-8 and writes its "
      "messages in Windows-1250. Save the script as Windows-1250 (ANSI)."},
     {F::fejlec_nelkuli_sorok, "rows-without-header",
-     "Ezeknek az adatsoroknak (a {1}. sorig) nem maradt fejléce, így üres nevű táblát alkotnak, "
+     "Ezeknek az adatsoroknak (a(z) {1}. sorig) nem maradt fejléce, így üres nevű táblát alkotnak, "
      "amelyre egy sor sem hivatkozhat. Egy tábla sorai álljanak együtt a fejlécük alatt, üres sor "
      "nélkül.",
      "These data rows (to line {1}) got no header: no line was left to be one, so they form a "
      "table with an empty name that no line can name. Keep a table's rows together under its "
      "header, with no empty line between them."},
     {F::tavoli_fejlec, "header-far-from-rows",
-     "Ezek az adatsorok a {1}. sort ({2}) kapták fejlécül, pedig az nem közvetlenül fölöttük áll: "
+     "Ezek az adatsorok a(z) {1}. sort ({2}) kapták fejlécül, pedig az nem közvetlenül fölöttük "
+     "áll: "
      "a fejléc a legutóbbi sor, amely még nem volt fejléc, és a fölöttük álló üres sor lezárta az "
-     "előző táblát. Ha az előző táblához tartoznak, töröld az üres sort; ha a {1}. sor kérdés "
+     "előző táblát. Ha az előző táblához tartoznak, töröld az üres sort; ha a(z) {1}. sor kérdés "
      "volt, az sosem fut le.",
      "These data rows took line {1} ({2}) as their header, though it does not stand right above "
      "them: a header is the latest line that has not been one yet, and the empty line above them "
@@ -58,7 +59,8 @@ constexpr Sor sorok[] = {
      "title with a digit or an apostrophe, and end every table with an empty line."},
     {F::sorok_kozti_fejlec, "header-inside-rows",
      "Ez a sor nem adatsor (az számjeggyel vagy aposztróffal kezdődik), ezért a körülötte álló "
-     "sorok fejléce lett, a {1}. sortól a {2}. sorig. Ha adatsornak szántad, írd előjel és szóköz "
+     "sorok fejléce lett, a(z) {1}. sortól a(z) {2}. sorig. Ha adatsornak szántad, írd előjel és "
+     "szóköz "
      "nélküli számmal vagy aposztrófok közti szöveggel; ha új tábla fejléce, zárd le üres sorral "
      "a fölötte álló táblát.",
      "This line is no data row (a data row starts with a digit or an apostrophe), so it became "
@@ -73,7 +75,8 @@ constexpr Sor sorok[] = {
      "no line can name the table, and if it was meant as a query, it never runs. Give the table "
      "another name, and put an empty line between a query and a table's rows."},
     {F::ismetelt_tabla, "duplicate-table",
-     "Már van „{1}” nevű tábla (a {2}. sorban): minden hivatkozás azt találja, ezt sosem. Adj más "
+     "Már van „{1}” nevű tábla (a(z) {2}. sorban): minden hivatkozás azt találja, ezt sosem. Adj "
+     "más "
      "nevet ennek a táblának.",
      "There is a table named \"{1}\" already (line {2}): every lookup finds that one, never this "
      "one. Give this table another name."},
@@ -119,7 +122,7 @@ constexpr Sor sorok[] = {
      "There is no table named \"{1}\", but there is \"{2}\": names tell lower case from upper "
      "case. Write the name exactly as its header does."},
     {F::atnevezett_tabla, "renamed-table",
-     "Nincs már „{1}” nevű tábla: a {3}. sor átnevezése helyben „{2}” névre nevezte át. Egy "
+     "Nincs már „{1}” nevű tábla: a(z) {3}. sor átnevezése helyben „{2}” névre nevezte át. Egy "
      "másolatot nevezz át: rename(project(…),Uj(…)).",
      "There is no table named \"{1}\" any more: the rename in line {3} renamed it to \"{2}\" in "
      "place. Rename a copy instead: rename(project(…),New(…))."},

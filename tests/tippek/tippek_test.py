@@ -69,9 +69,9 @@ def check_scripts():
             got.append(run(['--lang', lang, script], cwd=ROOT).stdout.decode('utf-8'))
     expected = (HERE / 'szkriptek.out').read_text(encoding='utf-8')
     if ''.join(got) != expected:
-        (HERE.parent.parent / 'szkriptek.out.actual').write_text(''.join(got), encoding='utf-8')
+        (Path.cwd() / 'szkriptek.out.actual').write_text(''.join(got), encoding='utf-8')
         failures.append('the texts on the shipped and golden scripts differ from szkriptek.out '
-                        '(the actual output is in szkriptek.out.actual)')
+                        '(the actual output is in szkriptek.out.actual in the current folder)')
 
 
 def check_command_line(folder):
