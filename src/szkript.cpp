@@ -82,6 +82,11 @@ class Fuggo_blokk {
     legkevesebb_vesszo_ = std::numeric_limits<std::size_t>::max();
   }
 
+  // The runs, each from its first row's start to its last row's end.
+  const std::vector<std::pair<std::size_t, std::size_t>>& futamok() const { return futamok_; }
+  std::size_t sorok() const { return sorok_; }
+  std::size_t legkevesebb_vesszo() const { return legkevesebb_vesszo_; }
+
  private:
   std::vector<std::pair<std::size_t, std::size_t>> futamok_;
   std::size_t sorok_ = 0;
@@ -101,21 +106,65 @@ struct Kifejezes_sor {
   kifejezesek.push_back({std::string(sor), sorszam});
 }
 
-// A data row of the pending block, as the reader records it for the
-// diagnostics: its line's number, its text and its commas.
-struct Adatsor {
-  std::size_t sorszam;
+// What the reader adds, recording, to what the pending block keeps: for
+// each of its runs the line number of its first row and the rows before
+// it, and the most commas a row holds. The rows themselves are read again
+// only when the block ends, so the scan of the lines does little more.
+struct Blokk_sorai {
+  struct Futam {
+    std::size_t sorszam, elotte;
+  };
+  std::vector<Futam> futamok;
+  std::size_t legtobb_vesszo = 0;
+
+  void sor(const Fuggo_blokk& blokk, std::size_t sorszam, std::size_t vesszok) {
+    if (blokk.futamok().size() != futamok.size()) futamok.push_back({sorszam, blokk.sorok() - 1});
+    legtobb_vesszo = std::max(legtobb_vesszo, vesszok);
+  }
+};
+
+// A pending block as its diagnostics read it: its runs' texts with the line
+// numbers of their first rows, its first and last row's line numbers, and
+// the fewest and most commas of a row.
+struct Blokk_kepe {
+  const Fuggo_blokk& blokk;
+  const Blokk_sorai& sorai;
   std::string_view szoveg;
-  std::size_t vesszok;
+
+  std::size_t elso() const { return sorai.futamok.front().sorszam; }
+  std::size_t utolso() const {
+    const Blokk_sorai::Futam& f = sorai.futamok.back();
+    return f.sorszam + (blokk.sorok() - f.elotte) - 1;
+  }
+  // Calls teendo(line number of the run's first row, the run's text).
+  template <class Teendo>
+  void futamonkent(Teendo&& teendo) const {
+    for (std::size_t i = 0; i < sorai.futamok.size(); ++i) {
+      const auto [eleje, vege] = blokk.futamok()[i];
+      teendo(sorai.futamok[i].sorszam, szoveg.substr(eleje, vege - eleje));
+    }
+  }
+  // Calls teendo(line number, row) for every row.
+  template <class Teendo>
+  void soronkent(Teendo&& teendo) const {
+    futamonkent([&](std::size_t sorszam, std::string_view futam) {
+      for (;; ++sorszam) {
+        const std::size_t sorveg = futam.find('\n');
+        teendo(sorszam, futam.substr(0, sorveg));
+        if (sorveg == std::string_view::npos) return;
+        futam.remove_prefix(sorveg + 1);
+      }
+    });
+  }
 };
 
 // Where a block's header stands against its rows, the reader's own choice
 // of a header that surprises: none left, one far above the rows, one below
 // them, one among them. Whether it was one of those.
-bool fejlec_helye(Diagnozisok& d, std::span<const Adatsor> sorok, std::size_t fejlec_sora,
+bool fejlec_helye(Diagnozisok& d, const Blokk_kepe& blokk, std::size_t fejlec_sora,
                   std::string_view fejlec) {
   using F = Diagnozis_fajta;
-  const std::size_t elso = sorok.front().sorszam, utolso = sorok.back().sorszam;
+  const std::size_t elso = blokk.elso(), utolso = blokk.utolso();
   const std::string fejlec_szama = std::to_string(fejlec_sora);
   if (fejlec_sora == 0)
     d.felvesz(F::fejlec_nelkuli_sorok, elso, 1, {std::to_string(utolso)});
@@ -131,18 +180,34 @@ bool fejlec_helye(Diagnozisok& d, std::span<const Adatsor> sorok, std::size_t fe
   return true;
 }
 
-// Each row's cells against its header's attributes, and a blank after a
-// comma, which stays in the cell.
-void sorok_cellai(Diagnozisok& d, std::span<const Adatsor> sorok, std::size_t attributumok) {
+// Rows whose cells are more or fewer than the header's attributes.
+void sorok_cellai(Diagnozisok& d, const Blokk_kepe& blokk, std::size_t attributumok) {
   using F = Diagnozis_fajta;
-  for (const Adatsor& sor : sorok) {
-    const std::size_t cellak = sor.vesszok + 1;
-    if (attributumok > 0 && cellak != attributumok)
-      d.felvesz(cellak < attributumok ? F::keves_cella : F::sok_cella, sor.sorszam, 1,
+  if (blokk.blokk.legkevesebb_vesszo() + 1 == attributumok &&
+      blokk.sorai.legtobb_vesszo + 1 == attributumok)
+    return;
+  blokk.soronkent([&](std::size_t sorszam, std::string_view sor) {
+    const auto cellak = static_cast<std::size_t>(std::count(sor.begin(), sor.end(), ',')) + 1;
+    if (cellak != attributumok)
+      d.felvesz(cellak < attributumok ? F::keves_cella : F::sok_cella, sorszam, 1,
                 {std::to_string(cellak), std::to_string(attributumok)});
-    if (const std::size_t szokoz = sor.szoveg.find(", "); szokoz != std::string_view::npos)
-      d.felvesz(F::szokoz_a_cellaban, sor.sorszam, szokoz + 2);
-  }
+  });
+}
+
+// A blank after a comma in a row, which stays in the cell; once a row. Rows
+// seldom hold a blank at all, so blanks are looked for first.
+void szokozok(Diagnozisok& d, const Blokk_kepe& blokk) {
+  blokk.futamonkent([&](std::size_t elso, std::string_view futam) {
+    for (std::size_t i = futam.find(' '); i != std::string_view::npos; i = futam.find(' ', i + 1)) {
+      if (i == 0 || futam[i - 1] != ',') continue;
+      const std::size_t sor_eleje = futam.rfind('\n', i) + 1;  // npos + 1 is 0
+      const auto elotte = futam.substr(0, sor_eleje);
+      d.felvesz(Diagnozis_fajta::szokoz_a_cellaban,
+                elso + static_cast<std::size_t>(std::count(elotte.begin(), elotte.end(), '\n')),
+                i - sor_eleje + 1);
+      i = std::min(futam.find('\n', i), futam.size() - 1);
+    }
+  });
 }
 
 // What a block's table is called: a name no line can write, or one that a
@@ -161,13 +226,14 @@ void tabla_neve(Diagnozisok& d, const Tablak& tablak, std::size_t fejlec_sora,
 }
 
 // The reader's diagnostics of a block, before its table is built.
-void blokk_diagnozisa(Diagnozisok& d, const Tablak& tablak, std::span<const Adatsor> sorok,
+void blokk_diagnozisa(Diagnozisok& d, const Tablak& tablak, const Blokk_kepe& blokk,
                       std::size_t fejlec_sora, const std::string& fejlec) {
   // Rows under a header that was not meant as theirs have no cells to count.
-  const bool meglepo_fejlec = fejlec_helye(d, sorok, fejlec_sora, fejlec);
+  const bool meglepo_fejlec = fejlec_helye(d, blokk, fejlec_sora, fejlec);
+  szokozok(d, blokk);
   if (fejlec_sora == 0) return;
   const Fejlec bontva = fejlec_bontas(fejlec);
-  sorok_cellai(d, sorok, meglepo_fejlec ? 0 : bontva.attributumok->size());
+  if (!meglepo_fejlec) sorok_cellai(d, blokk, bontva.attributumok->size());
   tabla_neve(d, tablak, fejlec_sora, bontva.nev.szoveg());
 }
 
@@ -176,8 +242,7 @@ void blokk_diagnozisa(Diagnozisok& d, const Tablak& tablak, std::span<const Adat
 // block's rows are diagnosed and forgotten.
 void blokk_vege(Tablak& tablak, Fuggo_blokk& blokk, const std::shared_ptr<const void>& tulaj,
                 std::string_view szkript, std::vector<Kifejezes_sor>& kifejezesek,
-                const Fejlec_figyelo& fejlec_figyelo, Diagnozisok* d,
-                std::vector<Adatsor>& adatsorok) {
+                const Fejlec_figyelo& fejlec_figyelo, Diagnozisok* d, Blokk_sorai& sorok) {
   std::string fejlec;
   std::size_t fejlec_sora = 0;
   if (!kifejezesek.empty()) {
@@ -187,8 +252,8 @@ void blokk_vege(Tablak& tablak, Fuggo_blokk& blokk, const std::shared_ptr<const 
     kifejezesek.pop_back();
   }
   if (d != nullptr) {
-    blokk_diagnozisa(*d, tablak, adatsorok, fejlec_sora, fejlec);
-    adatsorok.clear();
+    blokk_diagnozisa(*d, tablak, {blokk, sorok, szkript}, fejlec_sora, fejlec);
+    sorok = {};
   }
   blokk.vege(tablak, tulaj, szkript, fejlec);
   if (d != nullptr) d->szkript_tablai_mut.insert(tablak.Utolso());
@@ -243,16 +308,16 @@ void kifejezes(Tablak& tablak, Kifejezes_sor& kifejezes_sor, Kimenet& ki,
 // A script that looks like UTF-8: a byte-order mark, or bytes above 127
 // that all form UTF-8 sequences.
 void utf8_diagnozisa(Diagnozisok& d, bool bom, std::string_view szoveg) {
-  const auto elso = std::find_if(szoveg.begin(), szoveg.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  const bool ervenyes = !utf8_hibahely(szoveg).has_value();
-  if (!bom && (elso == szoveg.end() || !ervenyes)) return;
+  const char* elso = elso_magas_bajt(szoveg.data(), szoveg.data() + szoveg.size());
+  const std::string_view elotte(szoveg.data(), static_cast<std::size_t>(elso - szoveg.data()));
+  const bool magas = elotte.size() < szoveg.size();
+  const bool ervenyes = !magas || !utf8_hibahely(szoveg.substr(elotte.size())).has_value();
+  if (!bom && (!magas || !ervenyes)) return;
   d.utf8 = ervenyes;
   if (bom) {
     d.felvesz(Diagnozis_fajta::utf8_szkript, 1, 1);
     return;
   }
-  const std::string_view elotte(szoveg.begin(), elso);
   const std::size_t sorveg = elotte.rfind('\n');
   d.felvesz(Diagnozis_fajta::utf8_szkript,
             static_cast<std::size_t>(std::count(elotte.begin(), elotte.end(), '\n')) + 1,
@@ -268,19 +333,19 @@ void beolvas(std::string_view szoveg, const std::shared_ptr<const void>& tulaj, 
              std::vector<Kifejezes_sor>& kifejezesek, const Fejlec_figyelo& fejlec_figyelo,
              Diagnozisok* d) {
   Fuggo_blokk blokk;
-  std::vector<Adatsor> adatsorok;
+  Blokk_sorai blokk_sorai;
   // The lines and the commas in them are found in one pass over the text;
   // the last line may lack its line feed.
   std::size_t eleje = 0, vesszok = 0, sorszam = 0;
-  auto sor_vege = [&](std::size_t vege) {
+  auto sor_vege = [&](std::size_t vege) __attribute__((always_inline)) {
     const std::string_view sor = szoveg.substr(eleje, vege - eleje);
     ++sorszam;
     if (sor.empty()) {
       if (!blokk.ures())
-        blokk_vege(tablak, blokk, tulaj, szoveg, kifejezesek, fejlec_figyelo, d, adatsorok);
+        blokk_vege(tablak, blokk, tulaj, szoveg, kifejezesek, fejlec_figyelo, d, blokk_sorai);
     } else if (ertekszo(sor)) {
       blokk.sor(eleje, vege, vesszok);
-      if constexpr (rogzit) adatsorok.push_back({sorszam, sor, vesszok});
+      if constexpr (rogzit) blokk_sorai.sor(blokk, sorszam, vesszok);
     } else {
       kifejezes_sor(kifejezesek, sor, sorszam);
     }
@@ -296,7 +361,7 @@ void beolvas(std::string_view szoveg, const std::shared_ptr<const void>& tulaj, 
   });
   sor_vege(szoveg.size());
   if (!blokk.ures())
-    blokk_vege(tablak, blokk, tulaj, szoveg, kifejezesek, fejlec_figyelo, d, adatsorok);
+    blokk_vege(tablak, blokk, tulaj, szoveg, kifejezesek, fejlec_figyelo, d, blokk_sorai);
 }
 
 }  // namespace
