@@ -100,7 +100,7 @@ function markerText(message) {
 async function markLines(run, text) {
   const markers = run.results.filter(({table}) => table === null).map((result) => (
     {sor: result.lineNumber, uzenet: markerText(messageOf(run.output, result)), fajta: 'hiba'}));
-  for (const {line, text: hint} of tippek(text, run, (await engine.ready).keywords)) {
+  for (const {line, text: hint} of tippek(run)) {
     markers.push({sor: line, uzenet: t('tipp', hint), fajta: 'tipp'});
   }
   if (editor.szoveg() !== text) return;
