@@ -51,12 +51,16 @@ constexpr Sor sorok[] = {
      "ended the table before. If they belong to that table, remove the empty line; if line {1} "
      "was a query, it never runs."},
     {F::fejlecet_nyelo_sor, "row-swallows-header",
-     "Ez a sor számjeggyel vagy aposztróffal kezdődik, ezért adatsor lett, és az alatta álló {1}. "
-     "sort ({2}) kapta fejlécül, amely így sosem fut le. Megjegyzést vagy címet ne kezdj "
-     "számjeggyel vagy aposztróffal, és minden táblát zárj le üres sorral.",
-     "This line starts with a digit or an apostrophe, so it was read as a data row, and it took "
-     "line {1} below it ({2}) as its header, which so never runs. Do not start a comment or a "
-     "title with a digit or an apostrophe, and end every table with an empty line."},
+     "Ez a sor adatsor lett (számjeggyel vagy aposztróffal kezdődik), és a(z) {1}. sor fölötti "
+     "sorok azt a sort ({2}) kapták fejlécül, így az kifejezésként sosem fut le. Ha ez a sor "
+     "megjegyzés vagy cím, ne kezdd számjeggyel vagy aposztróffal; ha a(z) {1}. sor adatsor, írd "
+     "úgy (előjel és szóköz nélküli szám, vagy aposztrófok közti szöveg); minden táblát zárj le "
+     "üres sorral.",
+     "This line was read as a data row (it starts with a digit or an apostrophe), and the rows "
+     "above line {1} took that line ({2}) as their header, so it never runs as an expression. If "
+     "this line is a comment or a title, do not start it with a digit or an apostrophe; if line "
+     "{1} is a data row, write it as one (a number without sign or blank, or a text between "
+     "apostrophes); end every table with an empty line."},
     {F::sorok_kozti_fejlec, "header-inside-rows",
      "Ez a sor nem adatsor (az számjeggyel vagy aposztróffal kezdődik), ezért a körülötte álló "
      "sorok fejléce lett, a(z) {1}. sortól a(z) {2}. sorig. Ha adatsornak szántad, írd előjel és "
@@ -112,10 +116,12 @@ constexpr Sor sorok[] = {
      "you mean {2}? The keywords are in lower case: union, minus, product, project, select, "
      "rename."},
     {F::sorok_nelkuli_fejlec, "header-without-rows",
-     "Ez a sor fejlécnek látszik, de nem követte adatsor, ezért kifejezés maradt, és semmilyen "
-     "táblát nem nevez meg. Adj a táblának legalább egy sort, és zárd le üres sorral.",
-     "This line looks like a header, but no data row came after it, so it stayed an expression "
-     "line, and names no table. Give the table at least one row, and end it with an empty line."},
+     "Ez a sor fejlécnek látszik, de nem kapott adatsort (nem követte adatsor, vagy az alatta "
+     "állók egy későbbi fejléchez kerültek), ezért kifejezés maradt, és semmilyen táblát nem nevez "
+     "meg. Adj a táblának legalább egy sort közvetlenül alatta, és zárd le üres sorral.",
+     "This line looks like a header, but it got no data rows (none came after it, or those below "
+     "it went to a later header), so it stayed an expression line, and names no table. Give the "
+     "table at least one row right below it, and end it with an empty line."},
     {F::kisbetus_tabla, "unknown-table-case",
      "Nincs „{1}” nevű tábla, de van „{2}”: a nevekben a kis- és nagybetű különbözik. Írd a nevet "
      "pontosan úgy, ahogy a fejlécben áll.",
