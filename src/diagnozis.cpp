@@ -239,8 +239,11 @@ void json_szoveg(std::string& ki, std::string_view s) {
   ki += '"';
 }
 
+char kisbetu(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 std::size_t tavolsag(std::string_view a, std::string_view b) {
-  auto kisbetu = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   std::vector<std::size_t> elozo(b.size() + 1), most(b.size() + 1);
   for (std::size_t j = 0; j <= b.size(); ++j)
     elozo[j] = j;
@@ -351,4 +354,10 @@ Kozeli_kulcsszo legkozelebbi_kulcsszo(std::string_view szo) {
     if (const std::size_t t = tavolsag(szo, m.kulcsszo); t < legjobb.tavolsag)
       legjobb = {m.kulcsszo, t};
   return legjobb;
+}
+
+bool betukre_egyenlo(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return kisbetu(x) == kisbetu(y);
+         });
 }

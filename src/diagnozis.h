@@ -63,6 +63,8 @@ std::string_view diagnozis_azonosito(Diagnozis_fajta fajta);
 
 enum class Nyelv : std::uint8_t { magyar, angol };
 
+struct Tabla_rek;
+
 // One diagnostic: its kind, its place in the script (line and column from
 // 1, the column counted in bytes of the line as written), and the words its
 // text names, as the script's bytes hold them.
@@ -87,9 +89,10 @@ class Diagnozisok {
   // Whether the script looked like UTF-8: its words are UTF-8 then.
   bool utf8 = false;
 
-  // The script's tables: the line of each name's first header.
+  // The script's tables: the line of each name's first header, and the
+  // tables themselves (a rename may give them other names).
   std::map<std::string, std::size_t, std::less<>> szkript_tablai;
-  std::unordered_set<const void*> szkript_tablai_mut;
+  std::unordered_set<const Tabla_rek*> szkript_tablai_mut;
   // A table renamed away: its old name, to its new name and the line.
   struct Atnevezes {
     std::string uj_nev;
@@ -147,3 +150,6 @@ struct Kozeli_kulcsszo {
   std::size_t tavolsag;
 };
 Kozeli_kulcsszo legkozelebbi_kulcsszo(std::string_view szo);
+
+// Whether two names are the same but for the case of their letters.
+bool betukre_egyenlo(std::string_view a, std::string_view b);

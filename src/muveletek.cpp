@@ -496,12 +496,9 @@ void nincs_tabla_diagnozisa(Diagnozisok& d, const Tablak& tablak, std::string_vi
           {std::string(nev), it->second.uj_nev, std::to_string(it->second.sor)});
     return;
   }
-  auto kisbetu = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   for (const std::unique_ptr<Tabla_rek>& tabla : tablak.Tablai()) {
     const std::string masik = tabla->nev.szoveg();
-    if (masik.size() == nev.size() &&
-        std::equal(nev.begin(), nev.end(), masik.begin(),
-                   [&](char a, char b) { return kisbetu(a) == kisbetu(b); })) {
+    if (betukre_egyenlo(masik, nev)) {
       d.itt(F::kisbetus_tabla, hely, {std::string(nev), masik});
       return;
     }
