@@ -158,11 +158,19 @@ struct Blokk_kepe {
   }
 };
 
+// Whether every row has one cell per attribute of the header.
+bool illeszkedo_sorok(const Blokk_kepe& blokk, std::size_t attributumok) {
+  return blokk.blokk.legkevesebb_vesszo() + 1 == attributumok &&
+         blokk.sorai.legtobb_vesszo + 1 == attributumok;
+}
+
 // Where a block's header stands against its rows, the reader's own choice
 // of a header that surprises: none left, one far above the rows, one below
-// them, one among them. Whether it was one of those.
+// them, one among them. A header "name(attributes)" that every row fills
+// may stand below or among its rows on purpose (`szandekos`). Whether it
+// was one of those.
 bool fejlec_helye(Diagnozisok& d, const Blokk_kepe& blokk, std::size_t fejlec_sora,
-                  std::string_view fejlec) {
+                  std::string_view fejlec, bool szandekos) {
   using F = Diagnozis_fajta;
   const std::size_t elso = blokk.elso(), utolso = blokk.utolso();
   const std::string fejlec_szama = std::to_string(fejlec_sora);
@@ -170,6 +178,8 @@ bool fejlec_helye(Diagnozisok& d, const Blokk_kepe& blokk, std::size_t fejlec_so
     d.felvesz(F::fejlec_nelkuli_sorok, elso, 1, {std::to_string(utolso)});
   else if (fejlec_sora + 1 < elso)
     d.felvesz(F::tavoli_fejlec, elso, 1, {fejlec_szama, std::string(fejlec)});
+  else if (szandekos)
+    return false;
   else if (fejlec_sora > utolso)
     d.felvesz(F::fejlecet_nyelo_sor, utolso, 1, {fejlec_szama, std::string(fejlec)});
   else if (fejlec_sora > elso)
@@ -183,9 +193,7 @@ bool fejlec_helye(Diagnozisok& d, const Blokk_kepe& blokk, std::size_t fejlec_so
 // Rows whose cells are more or fewer than the header's attributes.
 void sorok_cellai(Diagnozisok& d, const Blokk_kepe& blokk, std::size_t attributumok) {
   using F = Diagnozis_fajta;
-  if (blokk.blokk.legkevesebb_vesszo() + 1 == attributumok &&
-      blokk.sorai.legtobb_vesszo + 1 == attributumok)
-    return;
+  if (illeszkedo_sorok(blokk, attributumok)) return;
   blokk.soronkent([&](std::size_t sorszam, std::string_view sor) {
     const auto cellak = static_cast<std::size_t>(std::count(sor.begin(), sor.end(), ',')) + 1;
     if (cellak != attributumok)
@@ -228,12 +236,18 @@ void tabla_neve(Diagnozisok& d, const Tablak& tablak, std::size_t fejlec_sora,
 // The reader's diagnostics of a block, before its table is built.
 void blokk_diagnozisa(Diagnozisok& d, const Tablak& tablak, const Blokk_kepe& blokk,
                       std::size_t fejlec_sora, const std::string& fejlec) {
-  // Rows under a header that was not meant as theirs have no cells to count.
-  const bool meglepo_fejlec = fejlec_helye(d, blokk, fejlec_sora, fejlec);
   szokozok(d, blokk);
-  if (fejlec_sora == 0) return;
+  if (fejlec_sora == 0) {
+    fejlec_helye(d, blokk, fejlec_sora, fejlec, false);
+    return;
+  }
   const Fejlec bontva = fejlec_bontas(fejlec);
-  if (!meglepo_fejlec) sorok_cellai(d, blokk, bontva.attributumok->size());
+  const std::size_t attributumok = bontva.attributumok->size();
+  const bool listaval = fejlec.find('(') != std::string::npos && fejlec.ends_with(')');
+  // Rows under a header that was not meant as theirs have no cells to count.
+  if (!fejlec_helye(d, blokk, fejlec_sora, fejlec,
+                    listaval && illeszkedo_sorok(blokk, attributumok)))
+    sorok_cellai(d, blokk, attributumok);
   tabla_neve(d, tablak, fejlec_sora, bontva.nev.szoveg());
 }
 
