@@ -37,7 +37,7 @@ struct Fa_csomopont {
   // The root of a line that is no expression (it ended before its result):
   // the node names the line itself, not a table.
   bool kifejezes_hiba = false;
-  std::string terv;                  // how a selection ran, in words
+  std::string terv;  // how a selection ran, in words
   // An operator's argument after its table operands, as the reducer
   // delivered it: a projection's attribute list, a selection's condition,
   // a rename's new header; empty for the others and for a table.
