@@ -9,16 +9,19 @@
 //   await engine.ready → {keywords, wire}: the engine's keyword lists and
 //       the description
 //   await engine.run(bytes, trees) → a run:
-//       {output, results, headers, ms, memory}
+//       {output, results, headers, diagnoses, ms, memory}
 //
 // `output` is the output file's bytes; `results` every expression line in
 // script order, {line, lineNumber, start, end, table, tree}: its text, its
 // number in the script, where its result starts and ends in the output,
 // for a table {rows, nameLength, attributeLengths} (else null), and with
 // `trees` the root of its tree (else null), a node being {op, name, rows,
-// message, plan, children, preview}, `op` the operator's keyword or
-// 'table', `preview` {attributes, shownRows, rows} of the first rows kept
-// (or null); `headers` every block's header, {lineNumber, name}.
+// message, plan, children, preview}, `op` the operator's keyword,
+// 'table', or 'malformed' for the root of a line that is no expression,
+// `preview` {attributes, shownRows, rows} of the first rows kept (or
+// null); `headers` every block's header, {lineNumber, name};
+// `diagnoses`, with `trees`, the engine's diagnostics (src/diagnozis.h),
+// {line, column, kind, hu, en}, the text in each language.
 //
 //   await engine.sheet(op, ...texts) → what the engine says of an exercise
 //       sheet (worker.js, lap_web.cpp), parsed from its JSON: op 'read'
@@ -89,7 +92,7 @@ const allOf = ({count, read}) => Array.from({length: count}, (_, k) => read(k));
 // places among the line's nodes.
 function treeOf(nodes) {
   const tree = nodes.map((node) => ({
-    op: node.operator ?? 'table',
+    op: node.malformed === 1 ? 'malformed' : node.operator ?? 'table',
     name: node.name,
     rows: node.rows,
     message: node.message,
@@ -127,7 +130,7 @@ export function readRun(wire, {buffers, ms, memory}) {
   results.forEach((result, k) => {
     result.end = k + 1 < results.length ? results[k + 1].start : output.length;
   });
-  return {output, results, headers: allOf(readers.header), ms, memory};
+  return {output, results, headers: allOf(readers.header), diagnoses: allOf(readers.diagnosis), ms, memory};
 }
 
 // The worker, started from the source text of relalgMunkas (relalg_motor.js):
