@@ -10,7 +10,8 @@ rows, and prints one table.  Exits non-zero when any check fails.
 
 Only the Python standard library, the sqlite3 shell and /usr/bin/time are
 used; the I/O bound is a small C++ program (bench/iobound.cpp) built on
-first use.
+first use.  With --duckdb, DuckDB is timed too (bench/duckdb_peer.py): its
+npm package is installed into the scratch folder and run by node.
 """
 
 from __future__ import annotations
@@ -29,9 +30,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 
+import duckdb_peer  # noqa: E402
 import workloads  # noqa: E402
 
 GNU_TIME = "/usr/bin/time"
+DUCKDB_VERSION = "1.5.6-r.1"  # of the npm package @duckdb/node-api; it holds DuckDB 1.5.6
 ORDER = ["W1", "W2", "W3", "W4", "W5", "W6", "J1", "J2", "J3", "J4", "J5", "J6"]
 DESCRIPTION = {
     "W1": "selection and projection over one big table",
@@ -84,6 +87,10 @@ def machine() -> str:
 def sqlite_version(sqlite: str) -> str:
     out = subprocess.run([sqlite, "-version"], capture_output=True, text=True)
     return out.stdout.split()[0] if out.stdout else "?"
+
+
+def node_version(node: str) -> str:
+    return subprocess.run([node, "--version"], capture_output=True, text=True).stdout.strip() or "?"
 
 
 def iobound_binary(given: str | None, work: str) -> str:
@@ -204,10 +211,24 @@ def check_output(folder: str, sq: str) -> str | None:
         with open(sq, "rb") as q:
             if same_bytes(r, q, None):
                 return None
-    # Describe the first differing line, and any error message relalg wrote.
+    return first_difference(rel, echo_len, sq, "relalg")
+
+
+def check_peer(out: str, sq: str, who: str) -> str | None:
+    """None when the file `out` holds exactly the sqlite output `sq`;
+    otherwise a description of the first difference."""
+    with open(out, "rb") as a, open(sq, "rb") as b:
+        if same_bytes(a, b, None):
+            return None
+    return first_difference(out, 0, sq, who)
+
+
+def first_difference(out: str, start: int, sq: str, who: str) -> str:
+    """Describes the first line where `out` (from byte `start` on) and the
+    sqlite output `sq` differ, and any error message `who` wrote there."""
     msgs = []
-    with open(rel, "rb") as r, open(sq, "rb") as q:
-        r.seek(echo_len)
+    with open(out, "rb") as r, open(sq, "rb") as q:
+        r.seek(start)
         header = None
         row = 0
         line_no = 0
@@ -239,17 +260,50 @@ def check_output(folder: str, sq: str) -> str | None:
                 break
     text = first or "outputs differ"
     if msgs:
-        text += "; relalg reported: " + " | ".join(msgs)
+        text += f"; {who} reported: " + " | ".join(msgs)
     return text
 
 
 # ---------------------------------------------------------------------------
+# DuckDB, when asked for
 
-def run_workload(folder: str, relalg: str, sqlite: str, iobound: str, runs: int, keep: bool) -> dict:
+class DuckDB:
+    """What it takes to run the DuckDB peer: node, the installed package and
+    the thread count."""
+
+    def __init__(self, node: str, prefix: str, threads: int):
+        self.node = node
+        self.prefix = prefix
+        self.threads = threads
+
+
+def time_duckdb(folder: str, duckdb: DuckDB, expected: str) -> tuple[float, float, float]:
+    """Runs the DuckDB peer once and checks its output against sqlite's;
+    returns (DuckDB's own seconds, wall seconds, peak RSS MiB)."""
+    out = os.path.join(folder, duckdb_peer.OUTPUT_FILE)
+    wall, peak, console = timed(duckdb_peer.command(duckdb.node, duckdb.prefix, duckdb.threads), folder, [out])
+    try:
+        inner = float(console)
+    except ValueError:
+        raise Failure(f"DuckDB's peer said: {console[:2000]}")
+    bad = check_peer(out, expected, "DuckDB")
+    if bad:
+        raise Failure(f"DuckDB's result differs from sqlite's: {bad}")
+    return inner, wall, peak
+
+
+# ---------------------------------------------------------------------------
+
+def run_workload(folder: str, relalg: str, sqlite: str, iobound: str, runs: int, keep: bool,
+                 duckdb: DuckDB | None) -> dict:
     rel_out = os.path.join(folder, "relalg.out")
     sq_out = os.path.join(folder, "sqlite.out")
     io_out = os.path.join(folder, "io.out")
-    res = {"relalg": [], "relalg_mib": [], "sqlite": [], "sqlite_mib": [], "io": [], "errors": []}
+    duck_out = os.path.join(folder, duckdb_peer.OUTPUT_FILE)
+    res = {"relalg": [], "relalg_mib": [], "sqlite": [], "sqlite_mib": [], "io": [], "errors": [],
+           "duckdb": [], "duckdb_wall": [], "duckdb_mib": []}
+    if duckdb:
+        duckdb_peer.write_plan(folder)
     expected = sq_out + ".first"  # sqlite's output of the first run, for the later runs
     if os.path.exists(expected):
         os.unlink(expected)
@@ -276,6 +330,11 @@ def run_workload(folder: str, relalg: str, sqlite: str, iobound: str, runs: int,
             bad = check_output(folder, expected)
             if bad:
                 raise Failure(f"relalg's result differs from sqlite's: {bad}")
+            if duckdb:
+                inner, wall, peak = time_duckdb(folder, duckdb, expected)
+                res["duckdb"].append(inner)
+                res["duckdb_wall"].append(wall)
+                res["duckdb_mib"].append(peak)
             size = os.path.getsize(rel_out)
             t, _, console = timed([iobound, "script.txt", "io.out", str(size)], folder, [io_out])
             if os.path.getsize(io_out) != size:
@@ -291,13 +350,16 @@ def run_workload(folder: str, relalg: str, sqlite: str, iobound: str, runs: int,
     if os.path.exists(expected):
         os.replace(expected, sq_out)
     # The outputs stay for a look when a check failed (or with --keep).
-    for o in [io_out, os.path.join(folder, "time.txt")] + ([] if res["errors"] or keep else [rel_out, sq_out]):
+    scratch = [os.path.join(folder, f) for f in duckdb_peer.SCRATCH_FILES]
+    outputs = [rel_out, sq_out, duck_out]
+    for o in [io_out, os.path.join(folder, "time.txt")] + scratch + ([] if res["errors"] or keep else outputs):
         if os.path.exists(o):
             os.unlink(o)
     return res
 
 
 IO_BOUND_TARGETS = ("W1", "W2", "W3", "J1", "J2", "J3", "J4")
+DUCKDB_TARGETS = ("J1", "J2")  # at least 4x DuckDB's speed, at factor 10
 
 
 def targets(name: str, r: dict) -> list[str]:
@@ -319,11 +381,58 @@ def targets(name: str, r: dict) -> list[str]:
         allowed = s["budget"] + 8
         out.append(f"peak {s['peak']:.1f} MiB of 2 x (script + results) + 8 = {allowed:.1f} "
                    f"({met(s['peak'] <= allowed)})")
+    if s.get("duck_ratio"):
+        goal = f" ({met(s['duck_ratio'] <= 0.25)})" if name in DUCKDB_TARGETS else ""
+        out.append(f"{1 / s['duck_ratio']:.1f}x DuckDB's speed{goal}")
     return out
 
 
 def fmt(x, form: str) -> str:
     return "-" if x is None else format(x, form)
+
+
+HEAD = ["workload", "relalg s", "relalg MiB", "sqlite s", "sqlite MiB", "relalg/sqlite",
+        "I/O s", "relalg/I-O", "budget MiB", "peak/budget", "check"]
+DUCKDB_HEAD = ["duckdb s", "duckdb wall s", "duckdb MiB", "relalg/duckdb"]
+DUCKDB_AT = HEAD.index("relalg/sqlite") + 1  # where the DuckDB columns go
+
+
+def summarize(name: str, r: dict) -> list[str]:
+    """Fills r["summary"]; returns the workload's row of the table."""
+    med = {k: (statistics.median(r[k]) if r[k] else None) for k in ("relalg", "sqlite", "io", "duckdb")}
+    peak = max(r["relalg_mib"]) if r["relalg_mib"] else None
+    sq_peak = max(r["sqlite_mib"]) if r["sqlite_mib"] else None
+    budget = 2 * (r["script_bytes"] + r["result_bytes"]) / MIB if "result_bytes" in r else None
+    ratio = med["relalg"] / med["sqlite"] if med["relalg"] and med["sqlite"] else None
+    io_ratio = med["relalg"] / med["io"] if med["relalg"] and med["io"] else None
+    duck_ratio = med["relalg"] / med["duckdb"] if med["relalg"] and med["duckdb"] else None
+    frac = peak / budget if peak and budget else None
+    r["summary"] = dict(med, peak=peak, budget=budget, ratio=ratio, io_ratio=io_ratio, frac=frac,
+                        duck_ratio=duck_ratio)
+    return [name, fmt(med["relalg"], ".3f"), fmt(peak, ".1f"), fmt(med["sqlite"], ".3f"),
+            fmt(sq_peak, ".1f"), fmt(ratio, ".3f"), fmt(med["io"], ".3f"), fmt(io_ratio, ".1f"),
+            fmt(budget, ".1f" if budget is not None and budget >= 10 else ".3f"), fmt(frac, ".2f"),
+            "FAILED" if r["errors"] else "ok"]
+
+
+def duckdb_cells(r: dict) -> list[str]:
+    wall = statistics.median(r["duckdb_wall"]) if r["duckdb_wall"] else None
+    peak = max(r["duckdb_mib"]) if r["duckdb_mib"] else None
+    s = r["summary"]
+    return [fmt(s["duckdb"], ".3f"), fmt(wall, ".3f"), fmt(peak, ".1f"), fmt(s["duck_ratio"], ".3f")]
+
+
+def print_table(results: dict, with_duckdb: bool) -> None:
+    head = HEAD[:DUCKDB_AT] + DUCKDB_HEAD + HEAD[DUCKDB_AT:] if with_duckdb else HEAD
+    table = []
+    for name, r in results.items():
+        row = summarize(name, r)
+        table.append(row[:DUCKDB_AT] + duckdb_cells(r) + row[DUCKDB_AT:] if with_duckdb else row)
+    widths = [max(len(h), *(len(row[i]) for row in table)) for i, h in enumerate(head)]
+    print()
+    print("  ".join(h.rjust(w) if i else h.ljust(w) for i, (h, w) in enumerate(zip(head, widths))))
+    for row in table:
+        print("  ".join(c.rjust(w) if i else c.ljust(w) for i, (c, w) in enumerate(zip(row, widths))))
 
 
 def main() -> int:
@@ -341,6 +450,10 @@ def main() -> int:
     ap.add_argument("--j6-share", type=float, default=0.01,
                     help="the share of J6's addresses that hold a comma (default 0.01; 0 gives the same join without them)")
     ap.add_argument("--keep", action="store_true", help="keep relalg's and sqlite's outputs after a passing check")
+    ap.add_argument("--duckdb", action="store_true",
+                    help=f"time DuckDB too (npm package @duckdb/node-api {DUCKDB_VERSION}, installed into the "
+                         "scratch folder on first use; needs node and npm)")
+    ap.add_argument("--duckdb-threads", type=int, default=2, help="DuckDB's threads (default 2)")
     args = ap.parse_args()
 
     only = [w.strip().upper() for w in args.only.split(",") if w.strip()]
@@ -359,6 +472,11 @@ def main() -> int:
         ap.error(f"{args.sqlite} not found (Debian package sqlite3)")
     if not os.access(GNU_TIME, os.X_OK):
         ap.error(f"{GNU_TIME} not found (Debian package time)")
+    node = shutil.which("node")
+    if args.duckdb and not (node and shutil.which("npm")):
+        ap.error("--duckdb needs node and npm (Debian packages nodejs and npm)")
+    if args.duckdb_threads < 1:
+        ap.error("--duckdb-threads must be at least 1")
 
     started = time.perf_counter()
     print(machine())
@@ -366,41 +484,29 @@ def main() -> int:
           f"runs {args.runs} (median shown); W4 in sqlite: {args.w4_sql}; J6 share: {args.j6_share:g}")
     os.makedirs(args.work, exist_ok=True)
     iobound = iobound_binary(args.iobound, args.work)
+    duckdb = None
+    if args.duckdb:
+        duckdb = DuckDB(node, duckdb_peer.install(args.work, DUCKDB_VERSION), args.duckdb_threads)
+        print(f"duckdb: npm {duckdb_peer.PACKAGE} {DUCKDB_VERSION} in {duckdb.prefix}, "
+              f"{args.duckdb_threads} threads, node {node_version(node)}; duckdb s is its time inside node "
+              "(the ratio uses it), duckdb wall s the whole node process")
 
     results = {}
     for name in [w for w in ORDER if w in only]:
         folder = os.path.join(args.work, f"F{args.factor:g}", name)
         log(f"{name}: {DESCRIPTION[name]}")
         meta = generate(name, folder, args.factor, args.w4_sql, args.j6_share)
-        r = run_workload(folder, relalg, sqlite, iobound, args.runs, args.keep)
+        r = run_workload(folder, relalg, sqlite, iobound, args.runs, args.keep, duckdb)
         r["meta"] = meta
         results[name] = r
         for e in r["errors"]:
             log(f"  FAILED: {e}")
         if r["relalg"] and r["sqlite"]:
             log(f"  relalg {statistics.median(r['relalg']):.3f} s, "
-                f"sqlite3 {statistics.median(r['sqlite']):.3f} s")
+                f"sqlite3 {statistics.median(r['sqlite']):.3f} s"
+                + (f", DuckDB {statistics.median(r['duckdb']):.3f} s" if r["duckdb"] else ""))
 
-    head = ["workload", "relalg s", "relalg MiB", "sqlite s", "sqlite MiB", "relalg/sqlite",
-            "I/O s", "relalg/I-O", "budget MiB", "peak/budget", "check"]
-    table = []
-    for name, r in results.items():
-        med = {k: (statistics.median(r[k]) if r[k] else None) for k in ("relalg", "sqlite", "io")}
-        peak = max(r["relalg_mib"]) if r["relalg_mib"] else None
-        sq_peak = max(r["sqlite_mib"]) if r["sqlite_mib"] else None
-        budget = 2 * (r["script_bytes"] + r["result_bytes"]) / MIB if "result_bytes" in r else None
-        ratio = med["relalg"] / med["sqlite"] if med["relalg"] and med["sqlite"] else None
-        io_ratio = med["relalg"] / med["io"] if med["relalg"] and med["io"] else None
-        frac = peak / budget if peak and budget else None
-        r["summary"] = dict(med, peak=peak, budget=budget, ratio=ratio, io_ratio=io_ratio, frac=frac)
-        table.append([name, fmt(med["relalg"], ".3f"), fmt(peak, ".1f"), fmt(med["sqlite"], ".3f"),
-                      fmt(sq_peak, ".1f"), fmt(ratio, ".3f"), fmt(med["io"], ".3f"), fmt(io_ratio, ".1f"),
-                      fmt(budget, ".1f" if budget is not None and budget >= 10 else ".3f"), fmt(frac, ".2f"), "FAILED" if r["errors"] else "ok"])
-    widths = [max(len(h), *(len(row[i]) for row in table)) for i, h in enumerate(head)]
-    print()
-    print("  ".join(h.rjust(w) if i else h.ljust(w) for i, (h, w) in enumerate(zip(head, widths))))
-    for row in table:
-        print("  ".join(c.rjust(w) if i else c.ljust(w) for i, (c, w) in enumerate(zip(row, widths))))
+    print_table(results, duckdb is not None)
 
     print()
     print("sizes:")
@@ -416,8 +522,10 @@ def main() -> int:
               f"{m['expression_lines']} expression lines{extra}")
 
     print()
+    duckdb_goal = "; J1 and J2 at least 4x faster than DuckDB, at factor 10" if duckdb else ""
     print("targets (relalg at least 10x faster than sqlite3; W1-W3 and J1-J4 within 3x the I/O bound; W1-W3 at most "
-          "script + 64 MiB; W6 at most script + 32 MiB; J1-J4 and J6 at most 2 x (script + results) + 8 MiB; J5 under 64 MiB + 2 x script):")
+          "script + 64 MiB; W6 at most script + 32 MiB; J1-J4 and J6 at most 2 x (script + results) + 8 MiB; J5 under "
+          f"64 MiB + 2 x script{duckdb_goal}):")
     for name, r in results.items():
         if r["errors"]:
             print(f"  {name}: not measured (check failed)")

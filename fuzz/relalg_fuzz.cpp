@@ -4,6 +4,7 @@
 // without it (RELALG_FUZZ_VISSZAJATSZAS) it is a plain program that replays
 // the files named on its command line, so that every input the fuzzer ever
 // found stays a regression case in the ordinary test suite.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "diagnozis.h"
 #include "kifejezesfa.h"
 #include "szkript.h"
 
@@ -52,17 +54,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
        i = visszhang.find("\r\n", i))
     visszhang.erase(i, 1);
   if (!std::string_view(ki.str()).starts_with(visszhang + "\n")) std::abort();
-  // Recording every line's tree changes no byte, and each tree's root bears
-  // the name the line delivered.
+  // Recording every line's tree and the diagnostics changes no byte, each
+  // tree's root bears the name the line delivered, and every diagnostic
+  // stands on a line of the script.
   std::ostringstream fakkal;
+  Diagnozisok diagnozisok;
   futtat(
       szkript, fakkal,
       [](std::size_t, std::string_view, const Sor_eredmenye& eredmeny, const Kifejezesfa* fa,
          std::size_t gyoker) {
         if (fa == nullptr || !(fa->csomopontok().at(gyoker).nev == eredmeny.nev)) std::abort();
       },
-      true);
+      true, {}, &diagnozisok);
   if (fakkal.str() != ki.str()) std::abort();
+  const auto sorok = static_cast<std::size_t>(std::count(szkript.begin(), szkript.end(), '\n')) + 1;
+  for (const Diagnozis& d : diagnozisok.mind()) {
+    if (d.sor < 1 || d.sor > sorok || d.oszlop < 1) std::abort();
+    diagnozis_szovege(d, Nyelv::angol, true, diagnozisok.utf8);
+  }
   return 0;
 }
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <variant>
 
+#include "diagnozis.h"
+#include "sorolvaso.h"
 #include "szoveg.h"
 #include "tabla.h"
 
@@ -544,4 +546,147 @@ bool Feltetel::elvegez(const std::string_view* cellak) const {
     i = hasonlit(c.o.muvelet, ertek(c.o.bal, cellak), ertek(c.o.jobb, cellak)) ? c.igaz : c.hamis;
   }
   return i == elfogad;
+}
+
+namespace {
+
+using D = Diagnozis_fajta;
+
+// Where a word of a condition stands in it: its first place after a "(" or
+// a ",".
+std::size_t szo_helye(std::string_view feltetel, std::string_view szo) {
+  for (std::size_t i = feltetel.find(szo); i != std::string_view::npos;
+       i = feltetel.find(szo, i + 1))
+    if (i > 0 && (feltetel[i - 1] == '(' || feltetel[i - 1] == ',')) return i;
+  return 0;
+}
+
+bool szamjegyek(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether two digit strings sort otherwise as bytes than as numbers.
+bool szamkent_mas(std::string_view a, std::string_view b) {
+  auto szamkent = [](std::string_view s) {
+    s.remove_prefix(std::min(s.find_first_not_of('0'), s.size()));
+    return s;
+  };
+  const std::string_view x = szamkent(a), y = szamkent(b);
+  const int szam = x.size() != y.size() ? (x.size() < y.size() ? -1 : 1) : x.compare(y);
+  const int bajt = a.compare(b);
+  return (szam < 0) != (bajt < 0) || (szam > 0) != (bajt > 0);
+}
+
+// The rows a diagnostic reads at most: enough to show the fault on any
+// table a student writes, and bounded on a large one.
+constexpr std::size_t vizsgalt_sorok = 4096;
+
+// The first cell of a column, among the table's first rows, that passes
+// `talalat`, or nothing.
+template <class Talalat>
+std::optional<std::string> cella_ahol(const Tabla_rek& tabla, int oszlop, Talalat&& talalat) {
+  std::optional<std::string> ki;
+  std::vector<std::string_view> cellak;
+  std::size_t db = 0;
+  const int vagas = std::min(tabla.oszlopszam(), oszlop + 2);
+  sorszovegenkent(tabla, [&](std::string_view sor) {
+    sor_cellai(sor, std::max(vagas, 1), cellak);
+    if (talalat(cellak[static_cast<std::size_t>(oszlop)]))
+      ki = cellak[static_cast<std::size_t>(oszlop)];
+    return !ki && ++db < vizsgalt_sorok;
+  });
+  return ki;
+}
+
+// An ordering of a column against a literal that the table's rows answer
+// otherwise than numbers would: a quoted number, or digits of another
+// length than a cell's.
+void sorrend_diagnozisa(Diagnozisok& d, Feltetel_muvelet muvelet, const Feltetel_fa::Operandus& nev,
+                        const Feltetel_fa::Operandus& ertek, const Tabla_rek& tabla,
+                        std::size_t hely) {
+  if (tabla.oszlopszam() <= 0) return;
+  const int oszlop = oszlop_vagy_utolso(tabla, nev.szoveg);
+  const std::string_view literal = ertek.szoveg;
+  if (literal.size() >= 2 && literal[0] == '\'' && literal[1] >= '0' && literal[1] <= '9') {
+    if (cella_ahol(tabla, oszlop,
+                   [](std::string_view c) { return !c.empty() && c[0] >= '0' && c[0] <= '9'; }))
+      d.itt(D::idezett_szam, hely, {std::string(literal)});
+    return;
+  }
+  if (!szamjegyek(literal)) return;
+  const std::optional<std::string> cella = cella_ahol(
+      tabla, oszlop, [&](std::string_view c) { return szamjegyek(c) && szamkent_mas(c, literal); });
+  if (cella)
+    d.itt(D::szamok_szovegkent, hely,
+          {std::string(kulcsszo_sora(muvelet).szoveg), *cella, std::string(literal)});
+}
+
+// A name's columns, and a literal's closing apostrophe.
+void operandus_diagnozisa(Diagnozisok& d, const Feltetel_fa::Operandus& o, const Tabla_rek& tabla,
+                          std::size_t hely) {
+  if (o.ertek) {
+    if (o.szoveg[0] == '\'' && (o.szoveg.size() < 2 || o.szoveg.back() != '\''))
+      d.itt(D::lezaratlan_idezojel, hely, {o.szoveg});
+    return;
+  }
+  const auto db = std::count(tabla.fejlec->begin(), tabla.fejlec->end(), o.szoveg);
+  if (db > 1) d.itt(D::tobbertelmu_attributum, hely, {o.szoveg, std::to_string(db)});
+  if (db > 0 || tabla.fejlec->empty()) return;
+  std::string lista;
+  for (const std::string& a : *tabla.fejlec)
+    (lista += lista.empty() ? "" : ",") += a;
+  d.itt(D::ismeretlen_attributum, hely, {o.szoveg, lista, tabla.fejlec->back()});
+}
+
+// A condition without structure that has one once its keywords written in
+// lower case are written in capitals.
+void kisbetus_kulcsszavak(Diagnozisok& d, std::string_view feltetel, std::size_t hely) {
+  std::string nagybetus(feltetel);
+  std::size_t elso = std::string::npos;
+  for (std::size_t i = 0; i < nagybetus.size(); ++i) {
+    if (i > 0 && nagybetus[i - 1] != '(' && nagybetus[i - 1] != ',') continue;
+    for (const Feltetel_kulcsszo& k : feltetel_kulcsszavai) {
+      const std::string_view szo = std::string_view(nagybetus).substr(i, k.szoveg.size() + 1);
+      if (szo.size() != k.szoveg.size() + 1 || szo.back() != '(') continue;
+      const bool egyezik =
+          std::equal(k.szoveg.begin(), k.szoveg.end(), szo.begin(), [](char a, char b) {
+            return a == (b >= 'a' && b <= 'z' ? static_cast<char>(b - 'a' + 'A') : b);
+          });
+      if (!egyezik || szo.starts_with(k.szoveg)) continue;
+      if (elso == std::string::npos) elso = i;
+      std::copy(k.szoveg.begin(), k.szoveg.end(),
+                nagybetus.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  }
+  if (elso == std::string::npos || !feltetel_szerkezete(nagybetus)) return;
+  const std::size_t vege = feltetel.find('(', elso);
+  d.itt(D::kisbetus_feltetel, hely + elso,
+        {std::string(feltetel.substr(elso, vege - elso)), nagybetus.substr(elso, vege - elso)});
+}
+
+bool sorrendi(Feltetel_muvelet m) {
+  return m == M::LT || m == M::LTE || m == M::GT || m == M::GTE;
+}
+
+}  // namespace
+
+void feltetel_diagnozisa(Diagnozisok& d, std::string_view feltetel, const Tabla_rek& tabla,
+                         std::size_t hely) {
+  const std::optional<Feltetel_fa> fa = feltetel_szerkezete(feltetel);
+  if (!fa) {
+    kisbetus_kulcsszavak(d, feltetel, hely);
+    return;
+  }
+  for (const Feltetel_fa::Csomopont& cs : fa->csomopontok) {
+    if (!kulcsszo_sora(cs.muvelet).osszehasonlito()) continue;
+    const Feltetel_fa::Osszehasonlitas& o = fa->osszehasonlitasok[cs.elso];
+    for (const Feltetel_fa::Operandus* op : {&o.bal, &o.jobb})
+      operandus_diagnozisa(d, *op, tabla, hely + szo_helye(feltetel, op->szoveg));
+    if (sorrendi(cs.muvelet) && o.bal.ertek != o.jobb.ertek) {
+      const Feltetel_fa::Operandus& ertek = o.bal.ertek ? o.bal : o.jobb;
+      sorrend_diagnozisa(d, cs.muvelet, o.bal.ertek ? o.jobb : o.bal, ertek, tabla,
+                         hely + szo_helye(feltetel, ertek.szoveg));
+    }
+  }
 }

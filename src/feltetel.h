@@ -22,6 +22,7 @@
 
 #include "szoveg.h"
 
+class Diagnozisok;
 struct Tabla_rek;
 
 // The condition keywords, one row each, in the order the compiler tries
@@ -117,6 +118,15 @@ struct Feltetel_fa {
 // The structure of a condition text, or nothing when the text cannot be
 // reduced to one condition (a selection with it fails: "Hibás feltétel").
 std::optional<Feltetel_fa> feltetel_szerkezete(std::string_view feltetel);
+
+// Records what a selection's condition does that its writer may not mean,
+// over the attributes of `tabla`: a name that is no attribute (the last
+// cell stands in for it) or that several columns bear, a literal without
+// its closing apostrophe, numbers ordered as text on the table's rows, and
+// for a condition without structure, keywords written in lower case.
+// `hely` is where the condition starts in the line without blanks.
+void feltetel_diagnozisa(Diagnozisok& d, std::string_view feltetel, const Tabla_rek& tabla,
+                         std::size_t hely);
 
 class Feltetel {
  public:

@@ -8,6 +8,7 @@
 #include "sorkornyezet.h"
 #include "tabla.h"
 #include "tablak.h"
+#include "uzenetek.h"
 #include "verem.h"
 
 std::size_t Kifejezesfa::uj_csomopont(const Muvelet* m, const Nev& nev, const Tablak& tablak,
@@ -19,6 +20,8 @@ std::size_t Kifejezesfa::uj_csomopont(const Muvelet* m, const Nev& nev, const Ta
     cs.uzenet = *hiba;
   } else if ((cs.tabla = tablak.Tabla_mut(nev)) != nullptr) {
     cs.sorok = cs.tabla->sorok_szama();
+  } else if (m == nullptr) {
+    cs.uzenet = Nev(std::string(uzenet::nincs_tabla) + nev.szoveg());
   }
   csomopontok_.push_back(std::move(cs));
   return csomopontok_.size() - 1;
@@ -66,7 +69,9 @@ void Kifejezesfa::vege(const Nev& eredmeny, const Verem& verem, const Tablak& ta
     gyoker_ = elemek[0].csomopont;
     return;
   }
+  const bool hibas = kornyezet.Hiba(eredmeny) != nullptr;
   gyoker_ = uj_csomopont(nullptr, eredmeny, tablak, kornyezet);
+  csomopontok_[gyoker_].kifejezes_hiba = hibas;
   for (const Elem& e : elemek)
     if (e.csomopont != Elem::nincs_csomopont) csomopontok_[gyoker_].gyerekek.push_back(e.csomopont);
 }

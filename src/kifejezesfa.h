@@ -31,8 +31,13 @@ struct Fa_csomopont {
   Nev nev;
   const Tabla_rek* tabla = nullptr;  // the table that bore the name, or null
   std::size_t sorok = 0;             // its rows, when it was made
-  std::optional<Nev> uzenet;         // the failure, for a failed operator
-  std::string terv;                  // how a selection ran, in words
+  // The failure: a failed operator's, or for a table the line names that no
+  // table bears, the message the line shows for it.
+  std::optional<Nev> uzenet;
+  // The root of a line that is no expression (it ended before its result):
+  // the node names the line itself, not a table.
+  bool kifejezes_hiba = false;
+  std::string terv;  // how a selection ran, in words
   // An operator's argument after its table operands, as the reducer
   // delivered it: a projection's attribute list, a selection's condition,
   // a rename's new header; empty for the others and for a table.

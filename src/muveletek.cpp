@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnozis.h"
 #include "epito.h"
 #include "feltetel.h"
 #include "kifejezesfa.h"
@@ -63,6 +64,8 @@ std::vector<char> bennevan(const Tabla_rek& keresett, const Tabla_rek& miben) {
 bool ujrahasznal(Muveleti_kornyezet& k, Nev& eredmeny) {
   const Tabla_rek* tabla = k.tablak.Tabla_mut(eredmeny);
   if (tabla == nullptr) return false;
+  if (Diagnozisok* d = k.sor.diagnozisok; d != nullptr && d->szkript_tablai_mut.contains(tabla))
+    d->itt(Diagnozis_fajta::foglalt_eredmenynev, d->alkalmazott_muvelet(), {eredmeny.szoveg()});
   eredmeny = tabla->nev;
   k.sor.Sikeres(eredmeny);
   return true;
@@ -76,8 +79,23 @@ Tabla_rek* operandus(Muveleti_kornyezet& k, const Nev& nev, const Nev& eredmeny)
     return nullptr;
   }
   Tabla_rek* tabla = k.tablak.Tabla_mut(nev);
-  if (tabla == nullptr) k.sor.Hibas(eredmeny, Nev::osszetett({uzenetek().nincs_tabla, nev}));
+  if (tabla == nullptr) {
+    k.sor.Hibas(eredmeny, Nev::osszetett({uzenetek().nincs_tabla, nev}));
+    if (Diagnozisok* d = k.sor.diagnozisok) {
+      const std::string szoveg = nev.szoveg();
+      nincs_tabla_diagnozisa(*d, k.tablak, szoveg, d->operandus_helye(szoveg));
+    }
+  }
   return tabla;
+}
+
+// Operands of a union or a difference with different numbers of
+// attributes: the result takes the first one's.
+void oszlopszamok(Muveleti_kornyezet& k, const Tabla_rek& a, const Tabla_rek& b) {
+  Diagnozisok* d = k.sor.diagnozisok;
+  if (d == nullptr || a.fejlec->size() == b.fejlec->size()) return;
+  d->itt(Diagnozis_fajta::oszlopszam, d->alkalmazott_muvelet(),
+         {std::to_string(a.fejlec->size()), std::to_string(b.fejlec->size())});
 }
 
 // The common start of every operator that builds a table: the result name
@@ -161,6 +179,7 @@ void unio(const Muvelet& m, Muveleti_kornyezet& k, const Nev& a, const Nev& b, N
   if (ta == nullptr) return;
   Tabla_rek* tb = operandus(k, b, eredmeny);
   if (tb == nullptr) return;
+  oszlopszamok(k, *ta, *tb);
   Sorkornyezet::Unio_halmaza& elozo = k.sor.unio_halmaza;
   Fejlec fejlec = fejlec_bontas(eredmeny, *ta);
   const std::size_t oszlopok = fejlec.attributumok->size();
@@ -218,6 +237,7 @@ void kivon(const Muvelet& m, Muveleti_kornyezet& k, const Nev& a, const Nev& b, 
   if (ta == nullptr) return;
   Tabla_rek* tb = operandus(k, b, eredmeny);
   if (tb == nullptr) return;
+  oszlopszamok(k, *ta, *tb);
   Fejlec fejlec = fejlec_bontas(eredmeny, *ta);
   if (ta != tb && tenyezoibol(*ta, fejlec.attributumok->size())) {
     folytonossa(*tb);
@@ -271,6 +291,15 @@ void szoroz(const Muvelet& m, Muveleti_kornyezet& k, const Nev& a, const Nev& b,
   felvesz_eredmeny(k, std::move(tabla), eredmeny);
 }
 
+// A listed name that several columns bear: it stands for the first.
+void tobb_oszlop(Diagnozisok& d, const Tabla_rek& t, std::string_view nev, std::string_view lista) {
+  const auto db = std::count(t.fejlec->begin(), t.fejlec->end(), nev);
+  if (db > 1)
+    d.itt(Diagnozis_fajta::tobbertelmu_attributum,
+          d.operandus_helye(lista) + static_cast<std::size_t>(nev.data() - lista.data()),
+          {std::string(nev), std::to_string(db)});
+}
+
 // For each name of the list, in list order, the cell of the first column
 // that bears it. An empty list or name, or one that no column bears, fails.
 void vetit(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const Nev& lista_nev,
@@ -287,6 +316,7 @@ void vetit(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const Nev&
       return false;
     }
     oszlopok.push_back(static_cast<std::size_t>(oszlop - t->fejlec->begin()));
+    if (k.sor.diagnozisok != nullptr) tobb_oszlop(*k.sor.diagnozisok, *t, nev, lista);
     return true;
   });
   if (!mind_megvan) return;
@@ -318,6 +348,29 @@ void vetit(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const Nev&
   felvesz_eredmeny(k, epito.kesz(), eredmeny);
 }
 
+// A rename onto a name that another table bears, or with a list of more or
+// fewer names than the table has columns; the old name is remembered for
+// the lines that still write it.
+void atnevezes_diagnozisa(Muveleti_kornyezet& k, const Tabla_rek& t, const Nev& uj_nev,
+                          std::string_view arg, std::size_t nyito) {
+  using F = Diagnozis_fajta;
+  Diagnozisok& d = *k.sor.diagnozisok;
+  const std::size_t hely = d.alkalmazott_muvelet();
+  const std::string nev = uj_nev.szoveg();
+  const Tabla_rek* masik = k.tablak.Tabla_mut(uj_nev);
+  if (masik != nullptr && masik != &t) d.itt(F::foglalt_nevre_atnevezes, hely, {nev});
+  if (nyito != std::string_view::npos) {
+    const std::string_view lista = arg.substr(nyito + 1, arg.find(')', nyito) - nyito - 1);
+    const auto nevek = static_cast<std::size_t>(std::count(lista.begin(), lista.end(), ',')) + 1;
+    if (nevek != t.fejlec->size())
+      d.itt(F::atnevezes_oszlopszam, hely,
+            {std::to_string(nevek), std::to_string(t.fejlec->size())});
+  }
+  std::string regi = t.nev.szoveg();
+  if (regi != nev) d.atnevezesek[std::move(regi)] = {nev, d.sorszam()};
+  d.atnevezesek.erase(nev);
+}
+
 // Gives a table a new name and new attribute names in place. The argument
 // is the new name, then the attribute names between "(" and ")": each but
 // the last runs to the next ",", the last to the ")". Unlike other lists,
@@ -341,6 +394,7 @@ void atnevez(const Muvelet&, Muveleti_kornyezet& k, const Nev& tabla, const Nev&
     if (vesszo != std::string_view::npos) maradek.remove_prefix(vesszo + 1);
   }
   uj->back() = maradek.substr(0, maradek.find(')'));
+  if (k.sor.diagnozisok != nullptr) atnevezes_diagnozisa(k, *t, eredmeny, arg, nyito);
   k.tablak.Atnevez(*t, eredmeny, std::move(uj));
   k.sor.Sikeres(eredmeny);
 }
@@ -377,6 +431,10 @@ void kivalaszt(const Muvelet& m, Muveleti_kornyezet& k, const Nev& tabla, const 
     return;
   }
   std::optional<Feltetel> f = Feltetel::fordit(feltetel.szoveg(), *t);
+  if (Diagnozisok* d = k.sor.diagnozisok) {
+    const std::string szoveg = feltetel.szoveg();
+    feltetel_diagnozisa(*d, szoveg, *t, d->operandus_helye(szoveg));
+  }
   if (!f) {
     k.sor.Hibas(eredmeny, Nev::osszetett({uzenetek().hibas_feltetel, feltetel}));
     return;
@@ -426,4 +484,25 @@ const Muvelet* kulcsszava(std::string_view szoveg) {
   for (const Muvelet& m : muveletek())
     if (m.felismert() == szoveg.substr(0, 4)) return &m;
   return nullptr;
+}
+
+void nincs_tabla_diagnozisa(Diagnozisok& d, const Tablak& tablak, std::string_view nev,
+                            std::size_t hely) {
+  using F = Diagnozis_fajta;
+  if (auto it = d.atnevezesek.find(nev); it != d.atnevezesek.end()) {
+    d.itt(F::atnevezett_tabla, hely,
+          {std::string(nev), it->second.uj_nev, std::to_string(it->second.sor)});
+    return;
+  }
+  for (const std::unique_ptr<Tabla_rek>& tabla : tablak.Tablai()) {
+    const std::string masik = tabla->nev.szoveg();
+    if (betukre_egyenlo(masik, nev)) {
+      d.itt(F::kisbetus_tabla, hely, {std::string(nev), masik});
+      return;
+    }
+    if (masik.size() > nev.size() && masik.starts_with(nev) && masik[nev.size()] == ',') {
+      d.itt(F::vesszo_a_nevben, hely, {std::string(nev), masik});
+      return;
+    }
+  }
 }

@@ -17,6 +17,7 @@
 
 #include "nev.h"
 
+class Diagnozisok;
 class Tablak;
 class Sorkornyezet;
 
@@ -68,3 +69,9 @@ std::span<const Muvelet> muveletek();
 
 // The operator whose keyword's first four letters start `szoveg`, or null.
 const Muvelet* kulcsszava(std::string_view szoveg);
+
+// Records why a name that a line writes, at place `hely` of the line without
+// blanks, names no table, when the catalogue tells: the table was renamed
+// away, a name differs only in case, or the name was cut at a comma.
+void nincs_tabla_diagnozisa(Diagnozisok& d, const Tablak& tablak, std::string_view nev,
+                            std::size_t hely);

@@ -12,6 +12,7 @@
 #include "nev.h"
 #include "sorhalmaz.h"
 
+class Diagnozisok;
 class Kifejezesfa;
 struct Tabla_rek;
 
@@ -32,6 +33,8 @@ class Sorkornyezet {
 
   // Where the line's reductions are recorded, when they are asked for.
   Kifejezesfa* fa = nullptr;
+  // Where the run's diagnostics are recorded, when they are asked for.
+  Diagnozisok* diagnozisok = nullptr;
 
   // The latest selection's condition and its form in result names: a deep
   // line selects with the same condition at every level.

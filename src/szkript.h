@@ -17,6 +17,7 @@
 #include "megjelenites.h"
 #include "nev.h"
 
+class Diagnozisok;
 class Sorkornyezet;
 class Tablak;
 class Verem;
@@ -66,12 +67,16 @@ using Fejlec_figyelo = std::function<void(std::size_t sorszam, std::string_view 
 // run goes on with the next line. Running out of memory while the script's
 // tables are built throws std::bad_alloc.
 // With `fat_rajzol`, every line's reductions are recorded for the observer.
+// With `diagnozisok`, the run records its diagnostics there; the output is
+// the same bytes either way.
 std::size_t futtat(Szkript szkript, std::ostream& ki, const Eredmeny_figyelo& figyelo = {},
-                   bool fat_rajzol = false, const Fejlec_figyelo& fejlec_figyelo = {});
+                   bool fat_rajzol = false, const Fejlec_figyelo& fejlec_figyelo = {},
+                   Diagnozisok* diagnozisok = nullptr);
 inline std::size_t futtat(std::string_view szkript, std::ostream& ki,
                           const Eredmeny_figyelo& figyelo = {}, bool fat_rajzol = false,
-                          const Fejlec_figyelo& fejlec_figyelo = {}) {
-  return futtat(Szkript(szkript), ki, figyelo, fat_rajzol, fejlec_figyelo);
+                          const Fejlec_figyelo& fejlec_figyelo = {},
+                          Diagnozisok* diagnozisok = nullptr) {
+  return futtat(Szkript(szkript), ki, figyelo, fat_rajzol, fejlec_figyelo, diagnozisok);
 }
 
 // Evaluates one expression line against the catalogue and returns the name

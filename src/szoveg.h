@@ -126,6 +126,34 @@ inline const char* bajtig(const char* p, const char* veg, char c) {
   return p;
 }
 
+// The first byte above 127 in [p, veg), or veg: sixty-four bytes at a step
+// where the processor tests sixteen at once, else thirty-two, then eight.
+inline const char* elso_magas_bajt(const char* p, const char* veg) {
+  constexpr std::uint64_t magasak = 0x8080808080808080ULL;
+#if defined(__SSE2__)
+  for (; veg - p >= 64; p += 64) {
+    const auto* v = reinterpret_cast<const __m128i*>(p);
+    const __m128i vagy = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                                      _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+    if (_mm_movemask_epi8(vagy) != 0) break;
+  }
+#else
+  for (; veg - p >= 32; p += 32) {
+    std::uint64_t w[4];
+    std::memcpy(w, p, 32);
+    if (((w[0] | w[1] | w[2] | w[3]) & magasak) != 0) break;
+  }
+#endif
+  for (; veg - p >= 8; p += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    if ((w & magasak) != 0) break;
+  }
+  while (p < veg && static_cast<unsigned char>(*p) < 0x80)
+    ++p;
+  return p;
+}
+
 // Calls jel(p) for every comma and line feed in [p, veg), in order, while
 // jel returns true; whether it was called for all of them. Where the
 // processor compares sixteen bytes at once, both are found in sixteen bytes

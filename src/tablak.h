@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,6 +38,9 @@ class Tablak {
 
   // The first table in catalogue order that bears exactly this name, or null.
   Tabla_rek* Tabla_mut(const Nev& nev) const;
+  // Every table, in catalogue order; the last one appended.
+  std::span<const std::unique_ptr<Tabla_rek>> Tablai() const { return tablak_; }
+  const Tabla_rek* Utolso() const { return tablak_.back().get(); }
 
   // Gives a table a new name and new attribute names.
   void Atnevez(Tabla_rek& tabla, Nev nev, Attributumok attributumok);

@@ -152,9 +152,11 @@ TEST(Kifejezesfa, EveryReductionWithItsOperandsAsTheyHappened) {
        "factor\x1f"
        "2\x02, B(x,y): \x01"
        "allRows\x02\n\x01whole\x02\n>(product:szorozAB[2](table:A[2] table:B[1]))"},
+      // A table the line names that no table bears carries the line's message.
       {"union(A,X)",
        "union:unioAX{Nincs ilyen t\xE1"
-       "bla: X}(table:A[2] table:X)"},
+       "bla: X}(table:A[2] table:X{Nincs ilyen t\xE1"
+       "bla: X})"},
       {"A", "table:A[2]"},
       {"union(project(A,x)",
        "table:union(project(A,x){Hib\xE1"
@@ -166,7 +168,8 @@ TEST(Kifejezesfa, EveryReductionWithItsOperandsAsTheyHappened) {
       // hangs below.
       {"union(A,project(A,x)B)",
        "union:uniovetitAx\nAB{Nincs ilyen t\xE1"
-       "bla: vetitAx\nA}(table:vetitAx\nA table:B[1] project:vetitAx[2](table:A[2]))"},
+       "bla: vetitAx\nA}(table:vetitAx\nA{Nincs ilyen t\xE1"
+       "bla: vetitAx\nA} table:B[1] project:vetitAx[2](table:A[2]))"},
   };
   for (const auto& [sor, vart] : esetek) {
     std::ostringstream ki;

@@ -76,12 +76,14 @@ inline constexpr Mezo kifejezes_mezoi[] = {
 // first rows are kept, its attribute names, the number of rows kept, and
 // their text, each row ended by "\n"; in a line whose notation was asked
 // for, also its table as a LaTeX and as a Markdown table, as relalg-tex
-// writes a line's table.
+// writes a line's table; last, 1 for the root of a line that is no
+// expression (it names the line, not a table), else 0.
 inline constexpr Mezo csomopont_mezoi[] = {
     {"operator", Fajta::text},    {"sign", Fajta::text},        {"name", Fajta::text},
     {"rows", Fajta::count},       {"message", Fajta::text},     {"plan", Fajta::text},
     {"children", Fajta::numbers}, {"attributes", Fajta::texts}, {"shownRows", Fajta::number},
     {"firstRows", Fajta::text},   {"latexTable", Fajta::utf8},  {"markdownTable", Fajta::utf8},
+    {"malformed", Fajta::number},
 };
 // Every block's header, in script order: its number among the script's
 // lines and the name of its table.
@@ -90,10 +92,20 @@ inline constexpr Mezo fejlec_mezoi[] = {
     {"name", Fajta::text},
 };
 
+// Every diagnostic of a run that records trees (src/diagnozis.h), by line
+// and column: its line and column in the script (from 1), its kind, and its
+// text in Hungarian and in English.
+inline constexpr Mezo diagnozis_mezoi[] = {
+    {"line", Fajta::number}, {"column", Fajta::number}, {"kind", Fajta::text},
+    {"hu", Fajta::text},     {"en", Fajta::text},
+};
+
 inline constexpr Rekordfajta kifejezes{"expression", kifejezes_mezoi};
 inline constexpr Rekordfajta csomopont{"node", csomopont_mezoi};
 inline constexpr Rekordfajta fejlec{"header", fejlec_mezoi};
-inline constexpr std::array<const Rekordfajta*, 3> rekordfajtak = {&kifejezes, &csomopont, &fejlec};
+inline constexpr Rekordfajta diagnozis{"diagnosis", diagnozis_mezoi};
+inline constexpr std::array<const Rekordfajta*, 4> rekordfajtak = {&kifejezes, &csomopont, &fejlec,
+                                                                   &diagnozis};
 
 // The buffers of a reply, in order: the three stores, then the records of
 // every kind in the order of `rekordfajtak`. Their lengths count bytes or

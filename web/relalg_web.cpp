@@ -8,8 +8,8 @@
 // calls relalg_futtat, copies the buffers that the returned words point at
 // (a start and a length for each buffer of drot.h, in order), and calls
 // relalg_felszabadit. Asked for, a run also records every line's reductions
-// as a tree, with the first rows of every table in it, and, after
-// relalg_jelolessel, the notation of its first lines (jeloles.h).
+// as a tree, with the first rows of every table in it, and its diagnostics;
+// after relalg_jelolessel, the notation of its first lines (jeloles.h).
 // relalg_kulcsszavak gives the language's keywords, for the editor and the
 // hints.
 #include <emscripten/emscripten.h>
@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagnozis.h"
 #include "drot.h"
 #include "epito.h"
 #include "jeloles.h"
@@ -123,6 +124,7 @@ class Fa_iro {
     if (cs.tabla != nullptr) rekord.count<"rows">(cs.sorok);
     if (cs.uzenet) rekord.text<"message">(cs.uzenet->szoveg());
     if (!cs.terv.empty()) rekord.text<"plan">(cs.terv);
+    rekord.number<"malformed">(cs.kifejezes_hiba ? 1 : 0);
     std::vector<std::uint32_t> gyerekek;
     for (std::size_t gyerek : cs.gyerekek)
       if (uj_szam[gyerek] != drot::nincs) gyerekek.push_back(uj_szam[gyerek]);
@@ -202,6 +204,19 @@ void fejlec(std::size_t sorszam, std::string_view szoveg) {
   rekord.text<"name">(fejlec_bontas(szoveg).nev.szoveg());
 }
 
+// The run's diagnostics, each with its text in both languages as
+// Windows-1250, the page's reading of texts.
+void diagnozisok(const Diagnozisok& d) {
+  for (const Diagnozis& diag : d.mind()) {
+    drot::Rekord<drot::diagnozis> rekord(valasz);
+    rekord.number<"line">(diag.sor);
+    rekord.number<"column">(diag.oszlop);
+    rekord.text<"kind">(diagnozis_azonosito(diag.fajta));
+    rekord.text<"hu">(diagnozis_szovege(diag, Nyelv::magyar, false, d.utf8));
+    rekord.text<"en">(diagnozis_szovege(diag, Nyelv::angol, false, d.utf8));
+  }
+}
+
 template <class T>
 std::uint32_t cim(const T* mutato) {
   return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(mutato));
@@ -244,12 +259,13 @@ EMSCRIPTEN_KEEPALIVE void relalg_jelolessel(std::uint32_t sorok) {
 
 // Runs the script in the input buffer, exactly as the command-line program
 // runs a script file, and gives the reply's buffers; with `fakkal`, the
-// trees of the lines' reductions too.
+// trees of the lines' reductions and the run's diagnostics too.
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* relalg_futtat(int fakkal) {
   valasz.kimenet.reserve(bemenet.size() + 1);  // at least the echo
   Hozzafuzo puffer(valasz.kimenet);
   std::ostream ki(&puffer);
   Fa_iro fa_iro;
+  Diagnozisok d;
   // A formula is written from the line's tree.
   futtat(
       std::move(bemenet), ki,
@@ -257,8 +273,9 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* relalg_futtat(int fakkal) {
           const Kifejezesfa* fa, std::size_t gyoker) {
         feljegyez(sorszam, sor, eredmeny, fa, gyoker, fakkal != 0 ? &fa_iro : nullptr);
       },
-      fakkal != 0 || jelolt_sorok > 0, fejlec);
+      fakkal != 0 || jelolt_sorok > 0, fejlec, fakkal != 0 ? &d : nullptr);
   jelolt_sorok = 0;
+  diagnozisok(d);
   elenged(bemenet);
   pufferek();
   return futas.data();

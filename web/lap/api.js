@@ -6,8 +6,9 @@
 // relalg.tree(text) gives a promise of every expression line's tree of
 // reductions, in script order: {line, root}, a node being {op, name, rows,
 // message, plan, children}, `plan` in words of the page's language.
-// relalg.hints(text) gives a promise of the hints
-// for the script (tippek.js): {line, column, kind, text}.
+// relalg.hints(text) gives a promise of the hints for the script, the
+// engine's diagnostics in the page's language (tippek.js): {line, column,
+// kind, text}.
 // relalg.notation(text) gives a promise of every expression line's
 // notation, in script order, as relalg-tex writes it: {line, latex,
 // markdown}, `line` its number among the script's lines, `latex` its
@@ -39,7 +40,8 @@ export function publish(engine, runAndShow, editor) {
   window.relalg = {
     async run(text) {
       const {bytes, replaced} = typeof text === 'string' ? cp1250.encode(text) : {bytes: bytesOf(text), replaced: 0};
-      return (await runAndShow(bytes, replaced, false)).output;
+      // With the trees, as the Run button runs, so that the trees shown stay.
+      return (await runAndShow(bytes, replaced, true)).output;
     },
     async tree(text) {
       const run = await engine.run(bytesOf(text), true);
@@ -47,9 +49,7 @@ export function publish(engine, runAndShow, editor) {
       return run.results.map(({line, tree}) => ({line, root: publicNode(tree)}));
     },
     async hints(text) {
-      const script = typeof text === 'string' ? text : cp1250.decode(new Uint8Array(text));
-      const run = await engine.run(cp1250.encode(script).bytes, true);
-      return tippek(script, run, (await engine.ready).keywords);
+      return tippek(await engine.run(bytesOf(text), true));
     },
     async notation(text) {
       const run = await engine.run(bytesOf(text), false, ALL_LINES);

@@ -79,9 +79,12 @@ export class FileControls {
     const exampleList = element('examples');
     const fileInput = element('file');
     examples.forEach(({name}, k) => exampleList.append(new Option(name, k)));
+    // The examples' texts, for the list to show which one the editor holds.
+    this.exampleTexts = examples.map(({hex}) => cp1250.decode(bytesOfHex(hex)));
     exampleList.addEventListener('change', () => {
       if (this.lapok?.pelda(exampleList.value)) return;
       this.replaceWith(() => this.loadExample(exampleList.value));
+      this.markExample();
     });
     fileInput.addEventListener('change', () => {
       if (fileInput.files.length > 0) this.openFile(fileInput.files[0]);
@@ -102,8 +105,16 @@ export class FileControls {
     return {...cp1250.encode(text), text};
   }
 
+  // The example list shows the example the editor holds, and nothing chosen
+  // once it holds anything else.
+  markExample() {
+    const held = this.openedFile === null ? this.exampleTexts.indexOf(this.editor.szoveg()) : -1;
+    element('examples').selectedIndex = held;
+  }
+
   // Called on every change of the editor's text: keeps it, soon.
   changed() {
+    this.markExample();
     if (this.openedFile !== null) return;
     this.modified = this.editor.szoveg() !== this.loaded;
     clearTimeout(this.saveTimer);
@@ -167,6 +178,7 @@ export class FileControls {
     this.editor.beallit(text);
     this.modified = false;
     this.keep();
+    this.markExample();
   }
 
   clear() {
@@ -176,7 +188,7 @@ export class FileControls {
   }
 
   loadExample(k) {
-    this.edit(cp1250.decode(bytesOfHex(this.examples[k].hex)));
+    this.edit(this.exampleTexts[k]);
   }
 
   showFile(name, bytes) {
@@ -186,6 +198,7 @@ export class FileControls {
     const note = element('file-note');
     note.firstChild.textContent = t('fajlFut', name, szam(bytes.length), bytes.length > SHOWN_FILE_BYTES);
     note.hidden = false;
+    this.markExample();
   }
 
   // A UTF-8 file goes into the editor as text; a Windows-1250 one when it

@@ -196,9 +196,12 @@ class Feladat {
 export class Lapmod {
   // `engine` runs and grades (motor.js); `say` puts texts into the page's
   // status line, as fajlok.js does.
-  constructor(engine, say) {
+  // `bezarva()` is called once the sheet is closed and the script's page is
+  // back.
+  constructor(engine, say, bezarva) {
     this.engine = engine;
     this.say = say;
+    this.bezarva = bezarva;
     this.md = markdown();
     this.lap = null;
     this.feladatok = [];
@@ -317,6 +320,7 @@ export class Lapmod {
     nyitottLapTorol();
     if (location.hash.startsWith('#l=')) history.replaceState(null, '', location.href.split('#')[0]);
     this.say(['lapBezarva']);
+    this.bezarva();
   }
 
   // ---- Showing the sheet ---------------------------------------------------

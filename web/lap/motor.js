@@ -9,7 +9,7 @@
 //   await engine.ready → {keywords, wire}: the engine's keyword lists and
 //       the description
 //   await engine.run(bytes, trees, notation) → a run:
-//       {output, results, headers, ms, memory}
+//       {output, results, headers, diagnoses, ms, memory}
 //
 // `output` is the output file's bytes; `results` every expression line in
 // script order, {line, lineNumber, start, end, table, tree, notation}: its
@@ -17,15 +17,17 @@
 // output, for a table {rows, nameLength, attributeLengths} (else null),
 // with `trees` the root of its tree (else null), a node being {op, sign,
 // name, rows, message, plan, children, preview, tables}, `op` the
-// operator's keyword or 'table', `sign` its sign in LaTeX (null for a
-// table), `preview` {attributes, shownRows, rows} of the first rows kept
-// (or null), `tables` in the first `notation` lines {formula: null,
-// latexTable, markdownTable}, its table as relalg-tex writes a line's (or
-// null);
-// and for the first `notation` lines {formula, latexTable, markdownTable},
-// the texts relalg-tex writes of the line (formula null for a line that is
-// no expression, the tables null for a message), else null. `headers` is
-// every block's header, {lineNumber, name}.
+// operator's keyword, 'table', or 'malformed' for the root of a line that
+// is no expression, `sign` its sign in LaTeX (null for the others),
+// `preview` {attributes, shownRows, rows} of the first rows kept (or null),
+// `tables` in the first `notation` lines {formula: null, latexTable,
+// markdownTable}, its table as relalg-tex writes a line's (or null); and
+// for the first `notation` lines {formula, latexTable, markdownTable}, the
+// texts relalg-tex writes of the line (formula null for a line that is no
+// expression, the tables null for a message), else null. `headers` is
+// every block's header, {lineNumber, name}; `diagnoses`, with `trees`, the
+// engine's diagnostics (src/diagnozis.h), {line, column, kind, hu, en}, the
+// text in each language.
 //
 //   await engine.sheet(op, ...texts) → what the engine says of an exercise
 //       sheet (worker.js, lap_web.cpp), parsed from its JSON: op 'read'
@@ -102,7 +104,7 @@ const allOf = ({count, read}) => Array.from({length: count}, (_, k) => read(k));
 // places among the line's nodes.
 function treeOf(nodes) {
   const tree = nodes.map((node) => ({
-    op: node.operator ?? 'table',
+    op: node.malformed === 1 ? 'malformed' : node.operator ?? 'table',
     sign: node.sign,
     name: node.name,
     rows: node.rows,
@@ -148,7 +150,7 @@ export function readRun(wire, {buffers, ms, memory, notation = 0}) {
   results.forEach((result, k) => {
     result.end = k + 1 < results.length ? results[k + 1].start : output.length;
   });
-  return {output, results, headers: allOf(readers.header), ms, memory};
+  return {output, results, headers: allOf(readers.header), diagnoses: allOf(readers.diagnosis), ms, memory};
 }
 
 // The worker, started from the source text of relalgMunkas (relalg_motor.js):

@@ -51,7 +51,8 @@ const editor = letrehoz(element('script'), {
   cimke: t('szkript'),
 });
 const files = new FileControls(editor, relalgPeldak, say);
-const sheets = new Lapmod(engine, say);
+// Back from a sheet, the example list shows what the editor holds again.
+const sheets = new Lapmod(engine, say, () => files.markExample());
 files.lapok = sheets;
 
 function doneParts(run, seconds, replaced) {
@@ -104,7 +105,7 @@ function markerText(message) {
 async function markLines(run, text) {
   const markers = run.results.filter(({table}) => table === null).map((result) => (
     {sor: result.lineNumber, uzenet: markerText(messageOf(run.output, result)), fajta: 'hiba'}));
-  for (const {line, text: hint} of tippek(text, run, (await engine.ready).keywords)) {
+  for (const {line, text: hint} of tippek(run)) {
     markers.push({sor: line, uzenet: t('tipp', hint), fajta: 'tipp'});
   }
   if (editor.szoveg() !== text) return;

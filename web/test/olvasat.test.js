@@ -103,9 +103,10 @@ test('markers stand on the lines the engine numbered, past a byte-order mark and
   await runEditorText(text);
   const markers = await page.$$eval('#script .relalg-jeloles', (ms) => ms.map((m) => [m.dataset.sor, m.title]));
   assert.deepEqual(markers.map(([line, title]) => [line, title.slice(0, 20)]), [
+    ['1', 'Tipp: A szkript UTF-'],  // the byte-order mark
     ['4', 'Nincs ilyen attribút'],
     ['5', 'Nincs ilyen tábla: b'],
-    ['6', 'Tipp: „c” sem attrib'],
+    ['6', 'Tipp: A(z) „c” se ne'],
     ['7', 'Nincs ilyen tábla: Y'],
   ]);
 });

@@ -232,7 +232,8 @@ function assertTreesAgree(trees, shown) {
     } else {
       assert.equal(root.rows, null, line);
     }
-    const wellFormed = !(root.op === 'table' && root.message !== null) && !root.name.includes('\n');
+    const wellFormed = root.op !== 'malformed' && !(root.op === 'table' && root.message !== null) &&
+                       !root.name.includes('\n');
     const pending = wellFormed ? [root] : [];
     while (pending.length > 0) {
       const node = pending.pop();
@@ -392,23 +393,26 @@ for (const [origin, pageUrl] of Object.entries(origins)) {
 }
 
 // One script per kind of hint, and the kinds it must give: exactly those.
+// The scripts of tests/tippek/esetek.json, which relalg-hints is tested on
+// too: the page must give exactly the same [line, column, kind] for each.
+const CASES = JSON.parse(fs.readFileSync(path.join(repo, 'tests', 'tippek', 'esetek.json'), 'utf8'));
+const windows1250Encoder = {
+  encode: (text) => Buffer.from([...text].map((c) => {
+    const code = c.charCodeAt(0);
+    if (code < 0x80) return code;
+    for (let b = 0x80; b < 0x100; ++b) if (windows1250.decode(Uint8Array.of(b)) === c) return b;
+    throw new Error(`no Windows-1250 byte for ${c}`);
+  })),
+};
+// A case's script as the bytes relalg-hints reads: UTF-8 where the case says
+// so or starts with a byte-order mark, else Windows-1250.
+function caseBytes({script, utf8}) {
+  const text = `${script.join('\n')}\n`;
+  return [...(utf8 || text.startsWith('\ufeff') ? Buffer.from(text, 'utf8') : windows1250Encoder.encode(text))];
+}
 const T = "T(a,b)\n1,'x'\n2,'y'\n\n";
-const HINTS = [
-  ['unknown-keyword', `${T}selec(T,EQ(a,1))\nSelect(T,EQ(a,1))`],
-  ['keyword-prefix-name', `${T}products(p)\n1\n\nT`],
-  ['unknown-attribute', `${T}select(T,EQ(c,1))\nselect(T,EQ(b,x))`],
-  ['ambiguous-attribute', `${T}select(product(T,T),EQ(a,a))`],
-  ['column-count', `${T}U(a)\n1\n\nunion(T,U)\nminus(U,T)`],
-  ['rename-column-count', `${T}rename(T,S(a,b,c))`],
-  ['rename-in-place', `${T}product(T,rename(T,S(c,d)))\nT`],
-  ['duplicate-table', `${T}T(c)\n3\n\nT`],
-  ['blank-in-cell', `${T}U(a,b)\n1, 'x'\n\nU`],
-  ['comma-in-name', `${T}select(T,EQ(a,1))\nproject(kivalasztasTEQ[a,1],b)`],
-  ['header-without-rows', `${T}E(x)\n\nT`],
-  ['quoted-number-order', `${T}select(T,LT(a,'5'))`],
-];
 
-describe('hints for the rules students trip over', () => {
+describe('hints: the engine\'s diagnostics, as relalg-hints gives them', () => {
   let page;
   before(async () => {
     page = await openPage(httpRoot);
@@ -418,32 +422,80 @@ describe('hints for the rules students trip over', () => {
     await page.close();
   }, {timeout: TEST_MS});
 
-  const hintsOf = (script) =>
-    within(WAIT_MS, 'window.relalg.hints', page.evaluate((s) => window.relalg.hints(s), script));
+  const hintsOf = (bytes) => within(WAIT_MS, 'window.relalg.hints',
+                                    page.evaluate((b) => window.relalg.hints(Uint8Array.from(b)), bytes));
 
-  for (const [kind, script] of HINTS) {
-    test(`a script with the pitfall ${kind} gets that hint and no other`, {timeout: TEST_MS}, async () => {
-      const hints = await hintsOf(script);
-      assert.ok(hints.length > 0, 'no hint');
-      assert.deepEqual([...new Set(hints.map((h) => h.kind))], [kind], JSON.stringify(hints));
-      for (const h of hints) assert.ok(h.line >= 1 && h.column >= 1 && h.text.length > 20, JSON.stringify(h));
+  for (const group of ['kinds', 'traps']) {
+    CASES[group].forEach((c) => {
+      test(`${group}: ${JSON.stringify(c.script.join(' | '))}`, {timeout: TEST_MS}, async () => {
+        const hints = await hintsOf(caseBytes(c));
+        const got = hints.map(({line, column, kind}) => [line, column, kind]);
+        const order = (x, y) => x[0] - y[0] || x[1] - y[1] || x[2].localeCompare(y[2]);
+        assert.deepEqual(got.sort(order), [...c.expect].sort(order), JSON.stringify(hints));
+        for (const h of hints) assert.ok(h.text.length > 20, JSON.stringify(h));
+      });
     });
   }
 
-  test('clean scripts get no hint', {timeout: TEST_MS}, async () => {
-    const example = windows1250.decode(fs.readFileSync(path.join(repo, 'examples', 'pelda.txt')));
-    assert.deepEqual(await hintsOf(example), []);
-    assert.deepEqual(await hintsOf(`${T}select(T,AND(EQ(a,1),NOT(LT(b,'x'))))\nrename(project(T,a,b),S(c,d))\nS`), []);
+  test('the example and the README\'s correct examples get no hint', {timeout: TEST_MS}, async () => {
+    for (const example of ['pelda.txt', path.join('readme', 'operatorok.txt')]) {
+      assert.deepEqual(await hintsOf([...fs.readFileSync(path.join(repo, 'examples', example))]), [], example);
+    }
   });
 
-  test('a hint shows on its line in the editor after a run', {timeout: TEST_MS}, async () => {
-    assert.ok(await typeScript(page, `${T}select(T,EQ(c,1))`));
+  test('a table that does not exist is a failed node with the line\'s message, and a line that is no ' +
+       'expression is no table node', {timeout: TEST_MS}, async () => {
+    const trees = await treesOf(page, Buffer.from(`${T}project(X,a)\nproject(T,a\nY`));
+    const nodes = trees.map(({root}) => [root.op, root.name, root.message, root.children.map((c) => [c.op, c.message])]);
+    assert.deepEqual(nodes, [
+      ['project', 'vetitXa', 'Nincs ilyen tábla: X', [['table', 'Nincs ilyen tábla: X']]],
+      ['malformed', 'project(T,a', 'Hibás kifejezés: project(T,a', []],
+      ['table', 'Y', 'Nincs ilyen tábla: Y', []],
+    ]);
+    assert.ok(await typeScript(page, `${T}project(X,a)`));
     await runEditor(page);
-    const markers = await page.$$eval('#script .relalg-jeloles-tipp', (ms) => ms.map((m) => [m.dataset.sor, m.title]));
-    assert.equal(markers.length, 1);
-    assert.equal(markers[0][0], '5');
-    assert.match(markers[0][1], /^Tipp: „c” sem attribútum/);
+    assert.deepEqual(await page.$$eval('.result .tree .node.failed', (ns) => ns.map((n) => [n.dataset.op, n.title])),
+                     [['project', 'Nincs ilyen tábla: X'], ['table', 'Nincs ilyen tábla: X']]);
   });
+
+  test('window.relalg.run leaves the trees the page shows in place', {timeout: TEST_MS}, async () => {
+    assert.ok(await typeScript(page, `${T}project(T,a)`));
+    await runEditor(page);
+    await within(WAIT_MS, 'window.relalg.run', page.evaluate((t) => window.relalg.run(t), `${T}project(T,b)`));
+    assert.deepEqual(await page.$$eval('.result .tree .node', (ns) => ns.map((n) => n.dataset.op)), ['project', 'table']);
+  });
+
+  test('the example list shows nothing chosen once the editor holds something else', {timeout: TEST_MS},
+       async () => {
+         const chosen = () => page.$eval('#examples', (list) => list.selectedIndex);
+         await page.select('#examples', '0');
+         assert.equal(await chosen(), 0);
+         assert.ok(await typeScript(page, `${T}T`));
+         assert.equal(await chosen(), -1);
+         const example = windows1250.decode(fs.readFileSync(path.join(repo, 'examples', 'pelda.txt')));
+         assert.ok(await typeScript(page, example));
+         assert.equal(await chosen(), 0);
+       });
+
+  test('a hint shows on its line in the editor, and again in the other language after a switch',
+       {timeout: TEST_MS}, async () => {
+         const tipp = () => page.$$eval('#script .relalg-jeloles-tipp', (ms) => ms.map((m) => [m.dataset.sor, m.title]));
+         await page.select('#language', 'hu');
+         assert.ok(await typeScript(page, `${T}select(T,EQ(c,1))`));
+         await runEditor(page);
+         let markers = await tipp();
+         assert.equal(markers.length, 1);
+         assert.equal(markers[0][0], '5');
+         assert.match(markers[0][1], /^Tipp: A\(z\) „c” se nem attribútum/);
+         await page.select('#language', 'en');
+         await waitInPage(page, 'the hint in English',
+                          () => [...document.querySelectorAll('#script .relalg-jeloles-tipp')]
+                                    .some((m) => m.title.includes('is neither an attribute')));
+         markers = await tipp();
+         assert.equal(markers.length, 1);
+         assert.match(markers[0][1], /"c" is neither an attribute \(a,b\)/);
+         await page.select('#language', 'hu');
+       });
 });
 
 describe('a script shared by link', () => {

@@ -121,6 +121,7 @@ export default {
     select: 'selection',
     rename: 'rename',
     table: 'table',
+    malformed: 'malformed',
   },
   magyarazat: {
     nincsTabla: 'No such table: ',
@@ -149,35 +150,5 @@ export default {
     cut: (tenyezo) => `${tenyezo}, cut at every comma`,
     earlierResult: () => 'an earlier table of this name is the result',
     everyRow: () => 'the condition is checked on every row',
-  },
-
-  tippek: {
-    keywordPrefixName: (nev, kulcsszo) => `The name "${nev}" starts like the keyword ${kulcsszo}, so it cannot ` +
-                                          'stand in an operation; give the table another name.',
-    duplicateTable: (nev) => `There is already a table named "${nev}", and the first one always counts; give ` +
-                             'this one another name.',
-    blankInCell: () => 'The blank after the comma belongs to the cell, but every blank is dropped from ' +
-                       'expressions, so no literal matches this value; write it without the blank.',
-    headerWithoutRows: () => 'This looks like a header, but no data row follows, so it runs as an expression ' +
-                             '(bajvan); give at least one row, and end the block with an empty line.',
-    unknownKeyword: (szo, kulcsszavak) => `"${szo}" is no keyword: the operations are ` +
-                                          `${kulcsszavak.slice(0, -1).join(', ')} and ` +
-                                          `${kulcsszavak[kulcsszavak.length - 1]}, in lower case and spelt just ` +
-                                          'so (the program knows them by their first four letters).',
-    unknownAttribute: (operandus) => `"${operandus}" is neither an attribute nor a literal, so the row's last ` +
-                                     'cell stands in its place; put a text literal between apostrophes, and ' +
-                                     'spell an attribute\'s name exactly.',
-    ambiguousAttribute: (operandus) => `"${operandus}" names several columns and always means the first of ` +
-                                       'them; rename one of the factors before the product.',
-    quotedNumberOrder: () => 'The apostrophe sorts before every digit, so a value that starts with a digit is ' +
-                             'never less than a quoted literal; compare numbers without quotes.',
-    columnCount: (a, b) => `The operands have ${a} and ${b} attributes; the result takes the first one's, and ` +
-                           'the rows get empty cells or surplus ones; compare tables with the same attributes.',
-    renameColumnCount: (nevek, oszlopok) => `The rename gives ${nevek} names to ${oszlopok} columns; give ` +
-                                            'every column exactly one name.',
-    renameInPlace: (nev) => `A rename happens in place, so "${nev}" no longer means this table after it; ` +
-                            'rename a copy: rename(project(…),NewName(…)).',
-    commaInName: () => 'A name ends at a comma, so a result name with a comma cannot be an operand; write the ' +
-                       'expression out again, or rename the result.',
   },
 };

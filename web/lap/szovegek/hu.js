@@ -125,6 +125,7 @@ export default {
     select: 'kiválasztás',
     rename: 'átnevezés',
     table: 'tábla',
+    malformed: 'hibás',
   },
   magyarazat: {
     nincsTabla: null, nincsAttributum: null, hibasKifejezes: null, hibasFeltetel: null, nincsMemoria: null,
@@ -153,34 +154,5 @@ export default {
     cut: (tenyezo) => `${tenyezo}, minden vesszőnél vágva`,
     earlierResult: () => 'az eredmény egy korábbi, ilyen nevű tábla',
     everyRow: () => 'a feltételt minden soron vizsgálja',
-  },
-
-  // The hints (tippek.js), by kind.
-  tippek: {
-    keywordPrefixName: (nev, kulcsszo) => `A „${nev}” név úgy kezdődik, mint a ${kulcsszo} kulcsszó, ezért ` +
-                                          'műveletben nem állhat; adj a táblának más nevet.',
-    duplicateTable: (nev) => `Már van „${nev}” nevű tábla, és mindig az első találat számít; adj ennek más nevet.`,
-    blankInCell: () => 'A vessző utáni szóköz a cella része, a kifejezésekből viszont minden szóköz kimarad, ' +
-                       'így ezt az értéket egy literál sem találja el; írd szóköz nélkül.',
-    headerWithoutRows: () => 'Ez fejlécnek látszik, de nincs alatta adatsor, így kifejezésként fut (bajvan); ' +
-                             'adj meg legalább egy sort, és zárd le a blokkot üres sorral.',
-    unknownKeyword: (szo, kulcsszavak) => `„${szo}” nem kulcsszó: a műveletek ${kulcsszavak.slice(0, -1).join(', ')} ` +
-                                          `és ${kulcsszavak[kulcsszavak.length - 1]}, kisbetűvel és pontosan így ` +
-                                          'írva (a program az első négy betűjükről ismeri fel őket).',
-    unknownAttribute: (operandus) => `„${operandus}” sem attribútum, sem literál, ezért a sor utolsó cellája áll ` +
-                                     'a helyén; a szöveges literált tedd aposztrófok közé, az attribútum nevét írd ' +
-                                     'pontosan.',
-    ambiguousAttribute: (operandus) => `„${operandus}” több oszlop neve, és mindig az első ilyen oszlopot ` +
-                                       'jelenti; nevezd át az egyik tényezőt a szorzat előtt.',
-    quotedNumberOrder: () => 'Az aposztróf minden számjegy előtt áll a sorrendben, ezért egy számmal kezdődő ' +
-                             'érték sosem kisebb egy idézőjeles literálnál; számokkal idézőjel nélkül hasonlíts.',
-    columnCount: (a, b) => `Az operandusoknak ${a}, illetve ${b} attribútuma van, az eredmény az elsőét kapja, ` +
-                           'a sorok pedig üres cellákat vagy többletet; azonos attribútumú táblákat hasonlíts.',
-    renameColumnCount: (nevek, oszlopok) => `Az átnevezés ${nevek} nevet ad ${oszlopok} oszlopnak; minden ` +
-                                            'oszlopnak pontosan egy nevet adj.',
-    renameInPlace: (nev) => `Az átnevezés helyben történik, ezért „${nev}” utána már nem ezt a táblát jelenti; ` +
-                            'másolatot nevezz át: rename(project(…),ÚjNév(…)).',
-    commaInName: () => 'A név vesszőnél véget ér, így a vesszőt tartalmazó eredménynév nem lehet operandus; ' +
-                       'írd ki újra a kifejezést, vagy nevezd át az eredményt.',
   },
 };
