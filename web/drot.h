@@ -56,7 +56,7 @@ inline constexpr std::uint32_t nincs = 0xFFFFFFFF;
 // run recorded them, the nodes of its tree, root first; and when asked for,
 // its notation as relalg-tex writes it: its formula in LaTeX (nothing for a
 // line that is no expression) and its table (nothing for a message) as a
-// LaTeX and as a Markdown table.
+// LaTeX and as a Markdown table, and its tree nodes' tables.
 inline constexpr Mezo kifejezes_mezoi[] = {
     {"line", Fajta::text},
     {"lineNumber", Fajta::number},
@@ -68,22 +68,28 @@ inline constexpr Mezo kifejezes_mezoi[] = {
     {"formula", Fajta::utf8},
     {"latexTable", Fajta::utf8},
     {"markdownTable", Fajta::utf8},
+    {"nodeTables", Fajta::records, "nodeTable"},
 };
-// A node of a tree: its operator's keyword and its sign in a formula, in
-// LaTeX (both nothing for a table the line names), its result name, the
-// rows of the table that bears the name, the message of its failure, how it
-// ran in words, its children's places among its tree's nodes, and when its
-// first rows are kept, its attribute names, the number of rows kept, and
-// their text, each row ended by "\n"; in a line whose notation was asked
-// for, also its table as a LaTeX and as a Markdown table, as relalg-tex
-// writes a line's table; last, 1 for the root of a line that is no
-// expression (it names the line, not a table), else 0.
+// A node of a tree: its operator's keyword (nothing for a table the line
+// names), its result name, the rows of the table that bears the name, the
+// message of its failure, how it ran in words, its children's places among
+// its tree's nodes, and when its first rows are kept, its attribute names,
+// the number of rows kept, and their text, each row ended by "\n"; last, 1
+// for the root of a line that is no expression (it names the line, not a
+// table), else 0.
 inline constexpr Mezo csomopont_mezoi[] = {
-    {"operator", Fajta::text},    {"sign", Fajta::text},        {"name", Fajta::text},
-    {"rows", Fajta::count},       {"message", Fajta::text},     {"plan", Fajta::text},
-    {"children", Fajta::numbers}, {"attributes", Fajta::texts}, {"shownRows", Fajta::number},
-    {"firstRows", Fajta::text},   {"latexTable", Fajta::utf8},  {"markdownTable", Fajta::utf8},
+    {"operator", Fajta::text},    {"name", Fajta::text},        {"rows", Fajta::count},
+    {"message", Fajta::text},     {"plan", Fajta::text},        {"children", Fajta::numbers},
+    {"attributes", Fajta::texts}, {"shownRows", Fajta::number}, {"firstRows", Fajta::text},
     {"malformed", Fajta::number},
+};
+// A tree node's table as relalg-tex writes a line's, in LaTeX and in
+// Markdown: the node's place among its tree's nodes, and the two tables.
+// Records of their own, so that the many nodes without one cost nothing.
+inline constexpr Mezo csomoponttabla_mezoi[] = {
+    {"node", Fajta::number},
+    {"latexTable", Fajta::utf8},
+    {"markdownTable", Fajta::utf8},
 };
 // Every block's header, in script order: its number among the script's
 // lines and the name of its table.
@@ -104,8 +110,9 @@ inline constexpr Rekordfajta kifejezes{"expression", kifejezes_mezoi};
 inline constexpr Rekordfajta csomopont{"node", csomopont_mezoi};
 inline constexpr Rekordfajta fejlec{"header", fejlec_mezoi};
 inline constexpr Rekordfajta diagnozis{"diagnosis", diagnozis_mezoi};
-inline constexpr std::array<const Rekordfajta*, 4> rekordfajtak = {&kifejezes, &csomopont, &fejlec,
-                                                                   &diagnozis};
+inline constexpr Rekordfajta csomoponttabla{"nodeTable", csomoponttabla_mezoi};
+inline constexpr std::array<const Rekordfajta*, 5> rekordfajtak = {
+    &kifejezes, &csomopont, &fejlec, &diagnozis, &csomoponttabla};
 
 // The buffers of a reply, in order: the three stores, then the records of
 // every kind in the order of `rekordfajtak`. Their lengths count bytes or

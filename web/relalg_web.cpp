@@ -11,7 +11,7 @@
 // as a tree, with the first rows of every table in it, and its diagnostics;
 // after relalg_jelolessel, the notation of its first lines (jeloles.h).
 // relalg_kulcsszavak gives the language's keywords, for the editor and the
-// hints.
+// hints, and relalg_jelek the operators' signs, for the trees.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -84,8 +84,8 @@ class Fa_iro {
     std::vector<std::uint32_t> uj_szam(fa.csomopontok().size(), drot::nincs);
     for (std::size_t i = 0; i < sorrend.size(); ++i)
       uj_szam[sorrend[i]] = static_cast<std::uint32_t>(i);
-    for (std::size_t cs : sorrend)
-      csomopont(fa.csomopontok()[cs], uj_szam);
+    for (std::size_t i = 0; i < sorrend.size(); ++i)
+      csomopont(fa.csomopontok()[sorrend[i]], i, uj_szam);
     return eleje;
   }
 
@@ -114,12 +114,11 @@ class Fa_iro {
     return eleje;
   }
 
-  void csomopont(const Fa_csomopont& cs, const std::vector<std::uint32_t>& uj_szam) {
+  // The node `cs`, the `hely`th of its tree.
+  void csomopont(const Fa_csomopont& cs, std::size_t hely,
+                 const std::vector<std::uint32_t>& uj_szam) {
     drot::Rekord<drot::csomopont> rekord(valasz);
-    if (cs.muvelet != nullptr) {
-      rekord.text<"operator">(cs.muvelet->kulcsszo);
-      rekord.text<"sign">(cs.muvelet->jeloles.jel);
-    }
+    if (cs.muvelet != nullptr) rekord.text<"operator">(cs.muvelet->kulcsszo);
     rekord.text<"name">(nev_eleje(cs.nev));
     if (cs.tabla != nullptr) rekord.count<"rows">(cs.sorok);
     if (cs.uzenet) rekord.text<"message">(cs.uzenet->szoveg());
@@ -131,13 +130,14 @@ class Fa_iro {
     rekord.numbers<"children">(gyerekek);
     if (cs.tabla == nullptr) return;
     if (bajtok_ <= max_bajt) elso_sorok(*cs.tabla, rekord);
-    if (tablakkal_ && tabla_bajtok_ <= max_tabla_bajt && cs.nev.size() <= max_nev)
-      tablak(cs, rekord);
+    if (tablakkal_ && tabla_bajtok_ <= max_tabla_bajt && cs.nev.size() <= max_nev) tablak(cs, hely);
   }
 
-  void tablak(const Fa_csomopont& cs, drot::Rekord<drot::csomopont>& rekord) {
+  void tablak(const Fa_csomopont& cs, std::size_t hely) {
     const Tablakep kep = tablakep(cs.nev.szoveg(), *cs.tabla, Dokumentum_beallitasok().max_sorok);
     const std::size_t eleje = valasz.szovegek.size();
+    drot::Rekord<drot::csomoponttabla> rekord(valasz);
+    rekord.number<"node">(hely);
     rekord.utf8<"latexTable">(latex_tabla(kep));
     rekord.utf8<"markdownTable">(markdown_tabla(kep));
     tabla_bajtok_ += valasz.szovegek.size() - eleje;
@@ -177,14 +177,18 @@ void feljegyez(std::size_t sorszam, std::string_view sor, const Sor_eredmenye& e
                const Kifejezesfa* fa, std::size_t gyoker, Fa_iro* fa_iro) {
   const bool fa_kell = fa != nullptr && fa_iro != nullptr;
   // The tree first: its nodes' texts go into the store before the line's.
-  const std::size_t hanyadik = drot::Rekord<drot::kifejezes>::kovetkezo(valasz);
+  const bool jelolt = drot::Rekord<drot::kifejezes>::kovetkezo(valasz) < jelolt_sorok;
+  const std::size_t tablak = drot::Rekord<drot::csomoponttabla>::kovetkezo(valasz);
   std::size_t csomopontok = 0;
-  if (fa_kell) csomopontok = fa_iro->ir(*fa, gyoker, hanyadik < jelolt_sorok);
+  if (fa_kell) csomopontok = fa_iro->ir(*fa, gyoker, jelolt);
   drot::Rekord<drot::kifejezes> rekord(valasz);
   if (fa_kell)
     rekord.records<"nodes">(csomopontok,
                             drot::Rekord<drot::csomopont>::kovetkezo(valasz) - csomopontok);
-  if (hanyadik < jelolt_sorok) jeloles(sorszam, sor, eredmeny, fa, gyoker, rekord);
+  if (fa_kell && jelolt)
+    rekord.records<"nodeTables">(tablak,
+                                 drot::Rekord<drot::csomoponttabla>::kovetkezo(valasz) - tablak);
+  if (jelolt) jeloles(sorszam, sor, eredmeny, fa, gyoker, rekord);
   rekord.text<"line">(sor);
   rekord.number<"lineNumber">(sorszam);
   rekord.number<"outputStart">(valasz.kimenet.size());
@@ -234,6 +238,22 @@ void pufferek() {
   puffer(valasz.listak.data(), valasz.listak.size());
   for (const std::vector<std::uint32_t>& rekordok : valasz.rekordok)
     puffer(rekordok.data(), rekordok.size());
+}
+
+// {"keyword":"sign",...}: a sign's backslashes escaped, the one character
+// of JSON's that the signs hold.
+std::string jelek_json() {
+  std::string json = "{";
+  for (const Muvelet& m : muveletek()) {
+    if (json.size() > 1) json += ",";
+    json += "\"" + std::string(m.kulcsszo) + "\":\"";
+    for (char c : m.jeloles.jel) {
+      if (c == '\\') json += '\\';
+      json += c;
+    }
+    json += "\"";
+  }
+  return json + "}";
 }
 
 template <class T>
@@ -291,6 +311,13 @@ EMSCRIPTEN_KEEPALIVE const char* relalg_kulcsszavak() {
 // Gives back the memory of the last run's reply.
 EMSCRIPTEN_KEEPALIVE void relalg_felszabadit() {
   valasz = drot::Valasz();
+}
+
+// Every operator's sign in a formula (muveletek.h), as a NUL-terminated
+// JSON object from its keyword to its LaTeX.
+EMSCRIPTEN_KEEPALIVE const char* relalg_jelek() {
+  static const std::string json = jelek_json();
+  return json.c_str();
 }
 
 // The wire format's description (drot.h), as a NUL-terminated JSON text.

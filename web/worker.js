@@ -3,8 +3,9 @@
 // relalgMunkas in relalg_motor.js; the page starts its worker from the text
 // of that function.
 //
-// Once the engine is loaded it says {ready: {keywords, wire}}: the keyword
-// lists and the wire format's description (drot.h), both as the engine
+// Once the engine is loaded it says {ready: {keywords, wire, signs}}: the
+// keyword lists, the wire format's description (drot.h) and the
+// operators' signs in a formula (LaTeX by keyword), all as the engine
 // gives them. Each message {id, script, trees, notation}, script being
 // the script file's bytes as a Uint8Array, is then answered by {id,
 // notation, buffers, ms, memory}: the reply's buffers by the description's
@@ -69,7 +70,8 @@ function lapMuvelet(modul, {op, text, lengths}) {
 }
 
 const keszIgeret = modulIgeret.then((modul) => {
-  const kesz = {keywords: kulcsszavak(modul), wire: JSON.parse(szovegAt(modul, modul._relalg_drot()))};
+  const kesz = {keywords: kulcsszavak(modul), wire: JSON.parse(szovegAt(modul, modul._relalg_drot())),
+                signs: JSON.parse(szovegAt(modul, modul._relalg_jelek()))};
   self.postMessage({ready: kesz});
   return {modul, drot: kesz.wire};
 });

@@ -88,6 +88,14 @@ export function kepletBlokk(notation) {
   return block;
 }
 
+// The operators' signs in a formula, LaTeX by keyword, as the engine's
+// ready message gives them (motor.js).
+let signsOf = {};
+
+export function jelek(signs) {
+  signsOf = signs;
+}
+
 // Each sign typeset once; a tree may show it thousands of times.
 const signs = new Map();
 
@@ -102,16 +110,16 @@ function typesetSign(sign) {
 }
 
 // A tree node's operator: its sign as a formula writes it, and for screen
-// readers its name in the page's language (a table the line names has no
-// sign, only the name).
+// readers its name in the page's language (a table the line names, and the
+// root of a malformed line, have no sign, only the name).
 export function muveletJele(node) {
   const op = make('span', 'op');
   const name = t('muveletek')[node.op];
-  if (node.sign === null) {
+  if (!Object.hasOwn(signsOf, node.op)) {
     op.textContent = name;
     return op;
   }
   op.title = node.op;
-  op.append(typesetSign(node.sign), make('span', 'visually-hidden', name));
+  op.append(typesetSign(signsOf[node.op]), make('span', 'visually-hidden', name));
   return op;
 }

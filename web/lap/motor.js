@@ -6,8 +6,8 @@
 // list or null.
 //
 //   const engine = new Engine(relalgMunkas)
-//   await engine.ready → {keywords, wire}: the engine's keyword lists and
-//       the description
+//   await engine.ready → {keywords, wire, signs}: the engine's keyword
+//       lists, the description, and the operators' signs (LaTeX by keyword)
 //   await engine.run(bytes, trees, notation) → a run:
 //       {output, results, headers, diagnoses, ms, memory}
 //
@@ -15,11 +15,11 @@
 // script order, {line, lineNumber, start, end, table, tree, notation}: its
 // text, its number in the script, where its result starts and ends in the
 // output, for a table {rows, nameLength, attributeLengths} (else null),
-// with `trees` the root of its tree (else null), a node being {op, sign,
-// name, rows, message, plan, children, preview, tables}, `op` the
-// operator's keyword, 'table', or 'malformed' for the root of a line that
-// is no expression, `sign` its sign in LaTeX (null for the others),
-// `preview` {attributes, shownRows, rows} of the first rows kept (or null),
+// with `trees` the root of its tree (else null), a node being {op, name,
+// rows, message, plan, children, preview, tables}, `op` the operator's
+// keyword, 'table', or 'malformed' for the root of a line that is no
+// expression, `preview` {attributes, shownRows, rows} of the first rows
+// kept (or null),
 // `tables` in the first `notation` lines {formula: null, latexTable,
 // markdownTable}, its table as relalg-tex writes a line's (or null); and
 // for the first `notation` lines {formula, latexTable, markdownTable}, the
@@ -100,12 +100,12 @@ function recordReaders({records}, buffers) {
 
 const allOf = ({count, read}) => Array.from({length: count}, (_, k) => read(k));
 
-// A line's tree from its nodes, root first; children are given by their
+// A line's tree from its nodes, root first, and the tables of some
+// (nodeTables, or null); children and tables are given by the nodes'
 // places among the line's nodes.
-function treeOf(nodes) {
+function treeOf(nodes, nodeTables) {
   const tree = nodes.map((node) => ({
     op: node.malformed === 1 ? 'malformed' : node.operator ?? 'table',
-    sign: node.sign,
     name: node.name,
     rows: node.rows,
     message: node.message,
@@ -113,10 +113,12 @@ function treeOf(nodes) {
     children: node.children,
     preview: node.attributes === null ? null :
         {attributes: node.attributes, shownRows: node.shownRows, rows: node.firstRows},
-    tables: node.latexTable === null ? null :
-        {formula: null, latexTable: node.latexTable, markdownTable: node.markdownTable},
+    tables: null,
   }));
   for (const node of tree) node.children = node.children.map((k) => tree[k]);
+  for (const {node, latexTable, markdownTable} of nodeTables ?? []) {
+    tree[node].tables = {formula: null, latexTable, markdownTable};
+  }
   return tree[0];
 }
 
@@ -140,7 +142,7 @@ export function readRun(wire, {buffers, ms, memory, notation = 0}) {
       nameLength: expression.nameLength,
       attributeLengths: expression.attributeLengths,
     },
-    tree: expression.nodes === null ? null : treeOf(expression.nodes),
+    tree: expression.nodes === null ? null : treeOf(expression.nodes, expression.nodeTables),
     notation: k >= notation ? null : {
       formula: expression.formula,
       latexTable: expression.latexTable,

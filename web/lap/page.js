@@ -16,6 +16,7 @@ import {SHOWN_RESULTS, messageOf, showOutput, showResults} from './megjelenites.
 import {FileControls} from './fajlok.js';
 import {tippek} from './tippek.js';
 import {publish} from './api.js';
+import {jelek} from './kepletek.js';
 import {figyel, magyarazat, nyelv, szam, t, valaszt} from './nyelv.js';
 import {feliratoz} from './feliratok.js';
 import {Lapmod} from './feladatlap.js';
@@ -25,6 +26,7 @@ const runButton = element('run');
 const statusLine = element('status');
 
 const engine = new Engine(relalgMunkas);
+engine.ready.then(({signs}) => jelek(signs), () => {});  // the status line tells a failure
 
 // The status line's texts as keys and arguments, so that a switch of the
 // language says them again, numbers formatted for it.
