@@ -99,11 +99,17 @@ export function jelek(signs) {
 // Each sign typeset once; a tree may show it thousands of times.
 const signs = new Map();
 
+// KaTeX's glyph of a sign, with its font but without the struts and boxes
+// around it, which weigh on the layout of a tree thousands of nodes deep.
 function typesetSign(sign) {
   if (!signs.has(sign)) {
-    const template = make('span');
+    const rendered = make('span');
+    rendered.innerHTML = katex.renderToString(sign, {output: 'html', throwOnError: false});
+    const glyphs = Array.from(rendered.querySelectorAll('span'))
+        .filter((span) => span.children.length === 0 && span.textContent !== '');
+    const template = make('span', 'katex');
     template.setAttribute('aria-hidden', 'true');
-    template.innerHTML = katex.renderToString(sign, {output: 'html', throwOnError: false});
+    template.append(glyphs[glyphs.length - 1]);
     signs.set(sign, template);
   }
   return signs.get(sign).cloneNode(true);

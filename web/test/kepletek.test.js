@@ -244,7 +244,7 @@ test('the tree shows each operator\'s sign, and its name to screen readers', {ti
       const op = node.querySelector('.op');
       return {
         keyword: node.dataset.op,
-        sign: op.querySelector('[aria-hidden=true] .katex-html')?.textContent ?? null,
+        sign: op.querySelector('.katex[aria-hidden=true]')?.textContent ?? null,
         name: op.querySelector('.visually-hidden')?.textContent ?? op.textContent,
       };
     }));
