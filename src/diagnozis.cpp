@@ -7,6 +7,7 @@
 #include <tuple>
 #include <variant>
 
+#include "json.h"
 #include "kodlap.h"
 #include "muveletek.h"
 
@@ -222,21 +223,6 @@ std::string kodolva(std::string_view utf8_szoveg, bool utf8) {
   if (utf8) return std::string(utf8_szoveg);
   auto cp1250 = utf8_bol_1250(utf8_szoveg);
   return std::get<std::string>(std::move(cp1250));  // the texts above hold no other letter
-}
-
-void json_szoveg(std::string& ki, std::string_view s) {
-  ki += '"';
-  for (const char c : s) {
-    if (c == '"' || c == '\\') {
-      (ki += '\\') += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      static constexpr char hex[] = "0123456789abcdef";
-      ((ki += "\\u00") += hex[(c >> 4) & 0xF]) += hex[c & 0xF];
-    } else {
-      ki += c;
-    }
-  }
-  ki += '"';
 }
 
 char kisbetu(char c) {
