@@ -7,6 +7,7 @@
 #include <tuple>
 #include <variant>
 
+#include "json.h"
 #include "kodlap.h"
 #include "muveletek.h"
 
@@ -71,6 +72,17 @@ constexpr Sor sorok[] = {
      "the header of the rows around it, lines {1} to {2}. If it is meant as a row, write a number "
      "without sign or blank, or a text between apostrophes; if it starts a new table, end the "
      "table above with an empty line."},
+    {F::sor_a_blokkban, "line-inside-rows",
+     "Ez a sor egy tábla sorai között áll (a(z) {1}. sortól, üres sor nélkül), de nem adatsor "
+     "(az számjeggyel vagy aposztróffal kezdődik), és nem is a tábla fejléce (az a(z) {2}. sor "
+     "lett), így kifejezésként fut le. Ha adatsornak szántad, a szöveges cellákat tedd "
+     "aposztrófok közé, a számokat írd előjel és szóköz nélkül; ha kérdés, tegyél elé üres "
+     "sort.",
+     "This line stands among a table's rows (from line {1}, with no empty line between), but it "
+     "is no data row (a data row starts with a digit or an apostrophe), nor the table's header "
+     "(that is line {2}), so it runs as an expression. If it is meant as a row, put its text "
+     "cells between apostrophes and write numbers without sign or blank; if it is a query, put "
+     "an empty line before it."},
     {F::kulcsszo_eleju_tablanev, "keyword-prefix-name",
      "Ez a sor a(z) „{1}” tábla fejléce lett, de a neve úgy kezdődik, mint a(z) {2} kulcsszó: "
      "egy sor sem hivatkozhat rá, és ha kérdésnek szántad, nem fut le. Adj más nevet a táblának, "
@@ -222,21 +234,6 @@ std::string kodolva(std::string_view utf8_szoveg, bool utf8) {
   if (utf8) return std::string(utf8_szoveg);
   auto cp1250 = utf8_bol_1250(utf8_szoveg);
   return std::get<std::string>(std::move(cp1250));  // the texts above hold no other letter
-}
-
-void json_szoveg(std::string& ki, std::string_view s) {
-  ki += '"';
-  for (const char c : s) {
-    if (c == '"' || c == '\\') {
-      (ki += '\\') += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      static constexpr char hex[] = "0123456789abcdef";
-      ((ki += "\\u00") += hex[(c >> 4) & 0xF]) += hex[c & 0xF];
-    } else {
-      ki += c;
-    }
-  }
-  ki += '"';
 }
 
 char kisbetu(char c) {

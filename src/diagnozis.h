@@ -28,6 +28,7 @@
   SOR(tavoli_fejlec, "header-far-from-rows")            \
   SOR(fejlecet_nyelo_sor, "row-swallows-header")        \
   SOR(sorok_kozti_fejlec, "header-inside-rows")         \
+  SOR(sor_a_blokkban, "line-inside-rows")               \
   SOR(kulcsszo_eleju_tablanev, "keyword-prefix-name")   \
   SOR(ismetelt_tabla, "duplicate-table")                \
   SOR(keves_cella, "row-too-few-cells")                 \

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "json.h"
+
 namespace {
 
 std::string lap_neve(const Feladatlap& lap) {
@@ -33,42 +35,10 @@ std::string okai(const Feladat_eredmeny& f, bool diaknak) {
   return s;
 }
 
-std::string json(std::string_view s) {
-  std::string ki = "\"";
-  for (char c : s) {
-    switch (c) {
-      case '"':
-        ki += "\\\"";
-        break;
-      case '\\':
-        ki += "\\\\";
-        break;
-      case '\n':
-        ki += "\\n";
-        break;
-      case '\t':
-        ki += "\\t";
-        break;
-      case '\r':
-        ki += "\\r";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char kod[8];
-          std::snprintf(kod, sizeof kod, "\\u%04x", static_cast<unsigned>(c));
-          ki += kod;
-        } else {
-          ki += c;
-        }
-    }
-  }
-  return ki + "\"";
-}
-
 std::string json_lista(const std::vector<std::string>& l) {
   std::string s = "[";
   for (const std::string& e : l)
-    (s += s.size() > 1 ? ", " : "") += json(e);
+    (s += s.size() > 1 ? ", " : "") += json_szoveg(e);
   return s + "]";
 }
 
@@ -132,10 +102,11 @@ std::string extra_data(const Feladat_eredmeny& f) {
 std::string gradescope_teszt(const std::string& nev, const std::string& szam, double pont,
                              double max, bool atment, const std::string& kimenet,
                              const std::string& lathato, const std::string& extra) {
-  return "    {\"name\": " + json(nev) + ", \"number\": " + json(szam) +
+  return "    {\"name\": " + json_szoveg(nev) + ", \"number\": " + json_szoveg(szam) +
          ", \"score\": " + pontszam_szoveg(pont) + ", \"max_score\": " + pontszam_szoveg(max) +
-         ", \"status\": " + json(atment ? "passed" : "failed") + ", \"output\": " + json(kimenet) +
-         ", \"visibility\": " + json(lathato) + ", \"extra_data\": " + extra + "}";
+         ", \"status\": " + json_szoveg(atment ? "passed" : "failed") +
+         ", \"output\": " + json_szoveg(kimenet) + ", \"visibility\": " + json_szoveg(lathato) +
+         ", \"extra_data\": " + extra + "}";
 }
 
 // A task's tests: one for the task, scored, and one per hidden data set,
@@ -194,25 +165,25 @@ std::string gradescope_jelentes(const Jelentes_fej& fej, const Beadas_eredmenye&
   for (const Feladat_eredmeny& f : b.feladatok)
     gradescope_tesztek(f, tesztek);
   return "{\n  \"score\": " + pontszam_szoveg(b.pont()) +
-         ",\n  \"output\": " + json(attekintes(fej, b)) + ",\n  \"tests\": [\n" +
+         ",\n  \"output\": " + json_szoveg(attekintes(fej, b)) + ",\n  \"tests\": [\n" +
          osszefuzve(tesztek, ",\n") + "\n  ]\n}\n";
 }
 
 std::string prairielearn_jelentes(const Jelentes_fej& fej, const Beadas_eredmenye& b) {
   if (b.olvashatatlan)
     return "{\n  \"gradable\": false,\n  \"score\": 0,\n  \"message\": " +
-           json(osszefuzve(b.uzenetek, "\n")) +
+           json_szoveg(osszefuzve(b.uzenetek, "\n")) +
            ",\n  \"format_errors\": " + json_lista(b.uzenetek) + "\n}\n";
   std::vector<std::string> tesztek;
   for (const Feladat_eredmeny& f : b.feladatok)
-    tesztek.push_back("    {\"name\": " + json(feladat_neve(f)) + ", \"points\": " +
+    tesztek.push_back("    {\"name\": " + json_szoveg(feladat_neve(f)) + ", \"points\": " +
                       pontszam_szoveg(f.pont) + ", \"max_points\": " + pontszam_szoveg(f.max) +
-                      ", \"message\": " + json(f.atment() ? "passed" : okai(f, true)) +
-                      ", \"output\": " + json(f.atment() ? "" : okai(f, true)) + "}");
+                      ", \"message\": " + json_szoveg(f.atment() ? "passed" : okai(f, true)) +
+                      ", \"output\": " + json_szoveg(f.atment() ? "" : okai(f, true)) + "}");
   const double arany = b.max() > 0 ? b.pont() / b.max() : 0;
   return "{\n  \"gradable\": true,\n  \"score\": " + pontszam_szoveg(arany) +
-         ",\n  \"message\": " + json(osszefuzve(b.uzenetek, "\n")) +
-         ",\n  \"output\": " + json(attekintes(fej, b)) + ",\n  \"tests\": [\n" +
+         ",\n  \"message\": " + json_szoveg(osszefuzve(b.uzenetek, "\n")) +
+         ",\n  \"output\": " + json_szoveg(attekintes(fej, b)) + ",\n  \"tests\": [\n" +
          osszefuzve(tesztek, ",\n") + "\n  ]\n}\n";
 }
 
@@ -223,7 +194,7 @@ std::string coderunner_jelentes(const Jelentes_fej&, const Beadas_eredmenye& b) 
   for (const Feladat_eredmeny& f : b.feladatok)
     got += f.atment() ? "passed\n" : okai(f, true) + "\n";
   const double arany = b.max() > 0 ? b.pont() / b.max() : 0;
-  return "{\"fraction\": " + pontszam_szoveg(arany) + ", \"got\": " + json(got) +
+  return "{\"fraction\": " + pontszam_szoveg(arany) + ", \"got\": " + json_szoveg(got) +
          (b.olvashatatlan ? ", \"abort\": true" : "") + "}\n";
 }
 

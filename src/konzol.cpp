@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #ifdef _WIN32
@@ -213,6 +215,16 @@ Fajlnevek begepelt_nevek() {
 #endif
 
 // Child processes, for relalg-grade's time limits.
+std::optional<std::string> fajlt_olvas(const std::filesystem::path& nev) {
+  std::error_code hiba;
+  if (std::filesystem::is_directory(nev, hiba)) return std::nullopt;
+  std::ifstream be(nev, std::ios::binary);
+  if (!be) return std::nullopt;
+  std::string s{std::istreambuf_iterator<char>(be), {}};
+  if (be.bad()) return std::nullopt;
+  return s;
+}
+
 #ifdef RELALG_POSIX
 
 namespace {

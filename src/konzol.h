@@ -31,6 +31,11 @@ std::optional<Fajlnevek> parancssori_nevek(int argc, char** argv);
 // with nothing between them. A name that input ends before stays empty.
 Fajlnevek begepelt_nevek();
 
+// The whole of a file's bytes; nothing for a directory or a file that
+// cannot be read. For the files of the companion programs (sheets,
+// submissions, scripts), which are small next to relalg's.
+std::optional<std::string> fajlt_olvas(const std::filesystem::path& nev);
+
 // Writes UTF-8 text (relalg-grade's reports) to standard output: on a
 // Windows console as characters, elsewhere as the bytes themselves.
 void utf8_konzolra(std::string_view szoveg);

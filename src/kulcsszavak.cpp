@@ -1,31 +1,14 @@
 // kulcsszavak.cpp — the keywords of the language as JSON.
 #include "kulcsszavak.h"
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "feltetel.h"
+#include "json.h"
 #include "muveletek.h"
 
 namespace {
-
-// A JSON string: quotes, backslashes and control characters escaped, every
-// other byte as it is.
-void szoveg(std::string& ki, std::string_view s) {
-  ki += '"';
-  for (const char c : s) {
-    if (static_cast<unsigned char>(c) < 0x20) {
-      char kod[7];
-      std::snprintf(kod, sizeof kod, "\\u%04x", static_cast<unsigned>(c));
-      ki += kod;
-      continue;
-    }
-    if (c == '"' || c == '\\') ki += '\\';
-    ki += c;
-  }
-  ki += '"';
-}
 
 // A comma before every member of an object or array but its first.
 void elvalaszt(std::string& ki) {
@@ -34,13 +17,13 @@ void elvalaszt(std::string& ki) {
 
 void nev(std::string& ki, std::string_view kulcs) {
   elvalaszt(ki);
-  szoveg(ki, kulcs);
+  json_szoveg(ki, kulcs);
   ki += ':';
 }
 
 void mezo(std::string& ki, std::string_view kulcs, std::string_view ertek) {
   nev(ki, kulcs);
-  szoveg(ki, ertek);
+  json_szoveg(ki, ertek);
 }
 
 void mezo(std::string& ki, std::string_view kulcs, int ertek) {

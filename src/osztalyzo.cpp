@@ -26,16 +26,6 @@ namespace {
 
 constexpr std::uintmax_t legnagyobb_beadas = 16 << 20;  // larger files carry no sheet
 
-std::optional<std::string> fajlt_olvas(const fs::path& nev) {
-  std::error_code hiba;
-  if (fs::is_directory(nev, hiba)) return std::nullopt;
-  std::ifstream be(nev, std::ios::binary);
-  if (!be) return std::nullopt;
-  std::string s{std::istreambuf_iterator<char>(be), {}};
-  if (be.bad()) return std::nullopt;
-  return s;
-}
-
 // The result to -o FILE (a temporary file renamed over it, so that a reader
 // never sees half of it) or to standard output.
 bool kiad(const Osztalyzo_parancs& p, const std::string& szoveg) {

@@ -1,30 +1,14 @@
 // relalg_hints.cpp — the relalg-hints program: a script's diagnostics, each
 // where the script takes a path that follows the rules but may surprise,
 // over the engine library.
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <iostream>
-#include <iterator>
 #include <new>
 #include <optional>
 #include <variant>
 
 #include "konzol.h"
 #include "tipp_parancs.h"
-
-namespace {
-
-std::optional<std::string> fajlt_olvas(const std::filesystem::path& nev) {
-  std::error_code hiba;
-  if (std::filesystem::is_directory(nev, hiba)) return std::nullopt;
-  std::ifstream be(nev, std::ios::binary);
-  if (!be) return std::nullopt;
-  std::string s{std::istreambuf_iterator<char>(be), {}};
-  if (be.bad()) return std::nullopt;
-  return s;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const auto ertelmezett =

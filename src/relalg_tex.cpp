@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <variant>
 
@@ -11,16 +10,6 @@
 #include "tex_parancs.h"
 
 namespace {
-
-std::optional<std::string> fajlt_olvas(const std::filesystem::path& nev) {
-  std::error_code hiba;
-  if (std::filesystem::is_directory(nev, hiba)) return std::nullopt;
-  std::ifstream be(nev, std::ios::binary);
-  if (!be) return std::nullopt;
-  std::string s{std::istreambuf_iterator<char>(be), {}};
-  if (be.bad()) return std::nullopt;
-  return s;
-}
 
 bool fajlba_ir(const std::filesystem::path& nev, const std::string& szoveg) {
   std::ofstream ki(nev, std::ios::binary | std::ios::trunc);

@@ -251,6 +251,16 @@ void blokk_diagnozisa(Diagnozisok& d, const Tablak& tablak, const Blokk_kepe& bl
   tabla_neve(d, tablak, fejlec_sora, bontva.nev.szoveg());
 }
 
+// The expression lines that stand after the block's first row but are not
+// its header: read while the block was pending, they run as expressions.
+void sorok_kozti_sorok(Diagnozisok& d, const Blokk_kepe& blokk,
+                       const std::vector<Kifejezes_sor>& kifejezesek, std::size_t fejlec_sora) {
+  const std::size_t elso = blokk.elso();
+  for (auto k = kifejezesek.rbegin(); k != kifejezesek.rend() && k->sorszam > elso; ++k)
+    d.felvesz(Diagnozis_fajta::sor_a_blokkban, k->sorszam, 1,
+              {std::to_string(elso), std::to_string(fejlec_sora)});
+}
+
 // The header of a block is the most recent line kept as an expression line;
 // it leaves the expression lines to become the header. With a recorder, the
 // block's rows are diagnosed and forgotten.
@@ -266,7 +276,9 @@ void blokk_vege(Tablak& tablak, Fuggo_blokk& blokk, const std::shared_ptr<const 
     kifejezesek.pop_back();
   }
   if (d != nullptr) {
-    blokk_diagnozisa(*d, tablak, {blokk, sorok, szkript}, fejlec_sora, fejlec);
+    const Blokk_kepe kep{blokk, sorok, szkript};
+    blokk_diagnozisa(*d, tablak, kep, fejlec_sora, fejlec);
+    sorok_kozti_sorok(*d, kep, kifejezesek, fejlec_sora);
     sorok = {};
   }
   blokk.vege(tablak, tulaj, szkript, fejlec);

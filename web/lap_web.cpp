@@ -12,7 +12,6 @@
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +22,7 @@
 #include "diakpeldany.h"
 #include "ertekeles.h"
 #include "feladatlap.h"
+#include "json.h"
 
 namespace {
 
@@ -33,21 +33,8 @@ std::string lap_valasz;
 // a child process): the page ends the worker instead.
 const Korlatok korlatok{};
 
-// A JSON string of UTF-8 text.
-std::string json(std::string_view s) {
-  std::string ki = "\"";
-  for (const char c : s) {
-    if (c == '"' || c == '\\') {
-      (ki += '\\') += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char kod[8];
-      std::snprintf(kod, sizeof kod, "\\u%04x", static_cast<unsigned>(c));
-      ki += kod;
-    } else {
-      ki += c;
-    }
-  }
-  return ki + '"';
+std::string szovegkent(const std::string& s) {
+  return json_szoveg(s);
 }
 
 template <class T, class Iro>
@@ -78,13 +65,14 @@ std::string blokkok_json(const Feladatlap& lap) {
     const Kodblokk& k = lap.blokkok[b];
     const std::string& szerep = lap.szerepek[b];
     if (szerep.empty()) continue;
-    std::string ki = "{\"role\":" + json(szerep) + ",\"line\":" + std::to_string(k.nyito_sor) +
+    std::string ki = "{\"role\":" + json_szoveg(szerep) +
+                     ",\"line\":" + std::to_string(k.nyito_sor) +
                      ",\"last\":" + std::to_string(k.utolso_sor) +
                      ",\"closingFence\":" + (k.zaro_kerites ? "true" : "false") +
-                     ",\"lines\":" + json_lista(k.tartalom, json);
+                     ",\"lines\":" + json_lista(k.tartalom, szovegkent);
     if (szerep == "answer" && feladat < lap.feladatok.size()) {
       const Feladat& f = lap.feladatok[feladat++];
-      ki += ",\"task\":" + json(f.id) + ",\"title\":" + json(f.cim) +
+      ki += ",\"task\":" + json_szoveg(f.id) + ",\"title\":" + json_szoveg(f.cim) +
             ",\"points\":" + std::to_string(f.beallitasok.pontok);
     }
     blokkok.push_back(ki + '}');
@@ -94,7 +82,7 @@ std::string blokkok_json(const Feladatlap& lap) {
 
 std::string hibak_json(const std::vector<Laphiba>& hibak) {
   return json_lista(hibak, [](const Laphiba& h) {
-    return "{\"line\":" + std::to_string(h.sor) + ",\"text\":" + json(h.szoveg) + '}';
+    return "{\"line\":" + std::to_string(h.sor) + ",\"text\":" + json_szoveg(h.szoveg) + '}';
   });
 }
 
@@ -105,18 +93,18 @@ std::string masolat_json(const Feladatlap& lap, std::string_view utf8) {
   const Ertekelo e(lap, korlatok);
   auto masolat = diakpeldany(utf8, e);
   if (const auto* hiba = std::get_if<Diakpeldany_hiba>(&masolat))
-    return ",\"copy\":null,\"copyError\":" + json(hiba->szoveg);
+    return ",\"copy\":null,\"copyError\":" + json_szoveg(hiba->szoveg);
   const std::string& szoveg = std::get<std::string>(masolat);
-  return ",\"copy\":{\"text\":" + json(szoveg) +
+  return ",\"copy\":{\"text\":" + json_szoveg(szoveg) +
          ",\"blocks\":" + blokkok_json(lapot_olvas(szoveg)) + '}';
 }
 
 std::string ok_json(const Ok& ok) {
-  return "{\"set\":" + std::to_string(ok.halmaz) + ",\"text\":" + json(ok.tanarnak) + '}';
+  return "{\"set\":" + std::to_string(ok.halmaz) + ",\"text\":" + json_szoveg(ok.tanarnak) + '}';
 }
 
 std::string feladat_json(const Feladat_eredmeny& f) {
-  return "{\"id\":" + json(f.id) + ",\"title\":" + json(f.cim) +
+  return "{\"id\":" + json_szoveg(f.id) + ",\"title\":" + json_szoveg(f.cim) +
          ",\"points\":" + std::to_string(f.pont) + ",\"max\":" + std::to_string(f.max) +
          ",\"passed\":" + (f.atment() ? "true" : "false") +
          ",\"reasons\":" + json_lista(f.okok, ok_json) + '}';
@@ -165,9 +153,9 @@ EMSCRIPTEN_KEEPALIVE char* relalg_lap_bemenet(std::size_t meret) {
 // `copyError` when it cannot be made).
 EMSCRIPTEN_KEEPALIVE const char* relalg_lapot_olvas() {
   const Feladatlap lap = lapot_olvas(lap_bemenet);
-  std::string ki = "{\"id\":" + json(lap.azonosito) + ",\"version\":" + json(lap.verzio) +
-                   ",\"teacher\":" + (tanari(lap) ? "true" : "false") +
-                   ",\"errors\":" + hibak_json(lap.hibak);
+  std::string ki =
+      "{\"id\":" + json_szoveg(lap.azonosito) + ",\"version\":" + json_szoveg(lap.verzio) +
+      ",\"teacher\":" + (tanari(lap) ? "true" : "false") + ",\"errors\":" + hibak_json(lap.hibak);
   ki += ",\"blocks\":" + blokkok_json(lap);
   ki += lap.hibak.empty() ? masolat_json(lap, lap_bemenet) : ",\"copy\":null";
   return valaszol(ki + '}');
@@ -190,7 +178,7 @@ EMSCRIPTEN_KEEPALIVE const char* relalg_lapot_ertekel(std::size_t lap_hossz, std
     return valaszol("{\"errors\":" + hibak_json(hibak) + '}');
   }
   const auto beadas = valaszt_fogad(e.lap, id, bemenet.substr(lap_hossz + id_hossz));
-  return valaszol("{\"errors\":[],\"messages\":" + json_lista(beadas->fej.uzenetek, json) +
+  return valaszol("{\"errors\":[],\"messages\":" + json_lista(beadas->fej.uzenetek, szovegkent) +
                   ",\"task\":" + feladat_json(beadas_feladata(*e.ertekelo, *beadas, *f)) + '}');
 }
 }

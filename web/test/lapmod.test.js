@@ -330,6 +330,8 @@ test('the work moves by task id to a new version of the sheet', {timeout: TEST_M
   await page.click('#lap-bezaras');
   assert.equal(await page.$eval('body', (b) => b.dataset.mode ?? null), null);
   assert.equal(await page.$eval('#script', (s) => s.offsetParent !== null), true, 'the script\'s editor is back');
+  assert.equal(await page.$eval('#examples', (list) => list.value.startsWith('lap:')), false,
+               'the example list no longer shows the sheet');
   await closePage(page);
 });
 
