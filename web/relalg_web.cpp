@@ -29,6 +29,7 @@
 #include "drot.h"
 #include "epito.h"
 #include "jeloles.h"
+#include "json.h"
 #include "kifejezesfa.h"
 #include "kulcsszavak.h"
 #include "megjelenites.h"
@@ -240,18 +241,14 @@ void pufferek() {
     puffer(rekordok.data(), rekordok.size());
 }
 
-// {"keyword":"sign",...}: a sign's backslashes escaped, the one character
-// of JSON's that the signs hold.
+// {"keyword":"sign",...}, by the operator table.
 std::string jelek_json() {
   std::string json = "{";
   for (const Muvelet& m : muveletek()) {
     if (json.size() > 1) json += ",";
-    json += "\"" + std::string(m.kulcsszo) + "\":\"";
-    for (char c : m.jeloles.jel) {
-      if (c == '\\') json += '\\';
-      json += c;
-    }
-    json += "\"";
+    json_szoveg(json, m.kulcsszo);
+    json += ":";
+    json_szoveg(json, m.jeloles.jel);
   }
   return json + "}";
 }
