@@ -50,12 +50,17 @@ std::string markdown_sor(const Sor_jelolese& s) {
 
 }  // namespace
 
+Sor_jelolese sor_jelolese(std::size_t sorszam, std::string_view sor, const Sor_eredmenye& eredmeny,
+                          const Kifejezesfa* fa, std::size_t gyoker, std::size_t max_sorok) {
+  return {sorszam, utf8_ba(sor), fa != nullptr ? keplet(*fa, gyoker) : std::nullopt,
+          eredmenykep(eredmeny, max_sorok)};
+}
+
 std::vector<Sor_jelolese> jelolesek(std::string_view szkript, std::size_t max_sorok) {
   std::vector<Sor_jelolese> ki;
   auto figyelo = [&](std::size_t sorszam, std::string_view sor, const Sor_eredmenye& eredmeny,
                      const Kifejezesfa* fa, std::size_t gyoker) {
-    ki.push_back({sorszam, utf8_ba(sor), fa != nullptr ? keplet(*fa, gyoker) : std::nullopt,
-                  eredmenykep(eredmeny, max_sorok)});
+    ki.push_back(sor_jelolese(sorszam, sor, eredmeny, fa, gyoker, max_sorok));
   };
   std::ostream semmi(nullptr);  // the output file's text goes nowhere
   futtat(szkript, semmi, figyelo, true);

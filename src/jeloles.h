@@ -12,12 +12,20 @@
 
 #include "tablakep.h"
 
+class Kifejezesfa;
+struct Sor_eredmenye;
+
 struct Sor_jelolese {
   std::size_t sorszam;                // among the script's lines, from 1
   std::string sor;                    // the line as written
   std::optional<std::string> keplet;  // LaTeX; nothing for a line that is no expression
   Eredmenykep eredmeny;
 };
+
+// One expression line's notation, from what a run tells its observer
+// (szkript.h) of the line; `fa` is null when the run recorded no tree.
+Sor_jelolese sor_jelolese(std::size_t sorszam, std::string_view sor, const Sor_eredmenye& eredmeny,
+                          const Kifejezesfa* fa, std::size_t gyoker, std::size_t max_sorok);
 
 // Runs the script as relalg does and gives every expression line's
 // notation, each table with at most `max_sorok` rows. The run's output file

@@ -54,18 +54,22 @@ std::string sorba(const std::vector<std::string>& cellak, std::string_view kezde
 Eredmenykep eredmenykep(const Sor_eredmenye& eredmeny, std::size_t max_sorok) {
   const Tabla_rek* t = eredmeny.tabla;
   if (eredmeny.uzenet != nullptr || t == nullptr) return {std::nullopt, uzenete(eredmeny)};
+  return {tablakep(eredmeny.nev.szoveg(), *t, max_sorok), {}};
+}
+
+Tablakep tablakep(std::string_view nev, const Tabla_rek& tabla, std::size_t max_sorok) {
   Tablakep kep;
-  kep.nev = utf8_ba(eredmeny.nev.szoveg());
-  for (const std::string& a : *t->fejlec)
+  kep.nev = utf8_ba(nev);
+  for (const std::string& a : *tabla.fejlec)
     kep.attributumok.push_back(utf8_ba(a));
   const std::size_t oszlopok = std::max<std::size_t>(kep.attributumok.size(), 1);
   if (max_sorok > 0)
-    sorszovegenkent(*t, [&](std::string_view sor) {
+    sorszovegenkent(tabla, [&](std::string_view sor) {
       kep.sorok.push_back(cellak(sor, oszlopok));
       return kep.sorok.size() < max_sorok;
     });
-  kep.tobbi = t->sorok_szama() - kep.sorok.size();
-  return {std::move(kep), {}};
+  kep.tobbi = tabla.sorok_szama() - kep.sorok.size();
+  return kep;
 }
 
 std::string tobbi_sor(std::size_t tobbi) {

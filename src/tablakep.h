@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Sor_eredmenye;
+struct Tabla_rek;
 
 struct Tablakep {
   std::string nev;  // the result's name, its caption
@@ -28,6 +30,9 @@ struct Eredmenykep {
 
 // The result as the output file renders it, with at most `max_sorok` rows.
 Eredmenykep eredmenykep(const Sor_eredmenye& eredmeny, std::size_t max_sorok);
+// The table named `nev` (Windows-1250) as the output file renders it, with
+// at most `max_sorok` rows.
+Tablakep tablakep(std::string_view nev, const Tabla_rek& tabla, std::size_t max_sorok);
 
 // A tabular with booktabs rules in a table with the name as its caption,
 // and a line that counts the rows not shown.

@@ -14,6 +14,8 @@ std::string_view fajta_neve(Fajta fajta) {
       return "count";
     case Fajta::text:
       return "text";
+    case Fajta::utf8:
+      return "utf8";
     case Fajta::numbers:
       return "numbers";
     case Fajta::texts:

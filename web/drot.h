@@ -10,7 +10,10 @@
 // says how many words it takes and what they mean:
 //   number   one word;
 //   count    two words, the low and the high half of a 64-bit number;
-//   text     two words, a start and a length in `texts`;
+//   text     two words, a start and a length in `texts`: Windows-1250,
+//            as the script and the output are;
+//   utf8     the same, of a UTF-8 text (the formulas and tables that
+//            jeloles.h writes);
 //   numbers  two words, a start and a count in `lists`: that many words;
 //   texts    two words, a start and a count in `lists`: that many texts,
 //            two words each as in a text field;
@@ -30,7 +33,7 @@
 
 namespace drot {
 
-enum class Fajta { number, count, text, numbers, texts, records };
+enum class Fajta { number, count, text, utf8, numbers, texts, records };
 
 struct Mezo {
   std::string_view nev;
@@ -49,8 +52,11 @@ inline constexpr std::uint32_t nincs = 0xFFFFFFFF;
 // script's lines, where its result starts in the output (it ends where the
 // next one starts, the last one at the output's end); for a table its rows,
 // and the lengths of its name and of its attribute names, which open its
-// rendering as the name and the attribute names joined by ","; and when the
-// run recorded them, the nodes of its tree, root first.
+// rendering as the name and the attribute names joined by ","; when the
+// run recorded them, the nodes of its tree, root first; and when asked for,
+// its notation as relalg-tex writes it: its formula in LaTeX (nothing for a
+// line that is no expression) and its table (nothing for a message) as a
+// LaTeX and as a Markdown table, and its tree nodes' tables.
 inline constexpr Mezo kifejezes_mezoi[] = {
     {"line", Fajta::text},
     {"lineNumber", Fajta::number},
@@ -59,6 +65,10 @@ inline constexpr Mezo kifejezes_mezoi[] = {
     {"nameLength", Fajta::number},
     {"attributeLengths", Fajta::numbers},
     {"nodes", Fajta::records, "node"},
+    {"formula", Fajta::utf8},
+    {"latexTable", Fajta::utf8},
+    {"markdownTable", Fajta::utf8},
+    {"nodeTables", Fajta::records, "nodeTable"},
 };
 // A node of a tree: its operator's keyword (nothing for a table the line
 // names), its result name, the rows of the table that bears the name, the
@@ -72,6 +82,14 @@ inline constexpr Mezo csomopont_mezoi[] = {
     {"message", Fajta::text},     {"plan", Fajta::text},        {"children", Fajta::numbers},
     {"attributes", Fajta::texts}, {"shownRows", Fajta::number}, {"firstRows", Fajta::text},
     {"malformed", Fajta::number},
+};
+// A tree node's table as relalg-tex writes a line's, in LaTeX and in
+// Markdown: the node's place among its tree's nodes, and the two tables.
+// Records of their own, so that the many nodes without one cost nothing.
+inline constexpr Mezo csomoponttabla_mezoi[] = {
+    {"node", Fajta::number},
+    {"latexTable", Fajta::utf8},
+    {"markdownTable", Fajta::utf8},
 };
 // Every block's header, in script order: its number among the script's
 // lines and the name of its table.
@@ -92,8 +110,9 @@ inline constexpr Rekordfajta kifejezes{"expression", kifejezes_mezoi};
 inline constexpr Rekordfajta csomopont{"node", csomopont_mezoi};
 inline constexpr Rekordfajta fejlec{"header", fejlec_mezoi};
 inline constexpr Rekordfajta diagnozis{"diagnosis", diagnozis_mezoi};
-inline constexpr std::array<const Rekordfajta*, 4> rekordfajtak = {&kifejezes, &csomopont, &fejlec,
-                                                                   &diagnozis};
+inline constexpr Rekordfajta csomoponttabla{"nodeTable", csomoponttabla_mezoi};
+inline constexpr std::array<const Rekordfajta*, 5> rekordfajtak = {
+    &kifejezes, &csomopont, &fejlec, &diagnozis, &csomoponttabla};
 
 // The buffers of a reply, in order: the three stores, then the records of
 // every kind in the order of `rekordfajtak`. Their lengths count bytes or
@@ -183,6 +202,10 @@ class Rekord {
   template <Nev nev>
   void text(std::string_view s) {
     ket_szo(hely(fajta, nev.nezet(), Fajta::text), valasz_.szoveg(s));
+  }
+  template <Nev nev>
+  void utf8(std::string_view s) {
+    ket_szo(hely(fajta, nev.nezet(), Fajta::utf8), valasz_.szoveg(s));
   }
   // A text that already stands in the store, from `eleje` to its end.
   template <Nev nev>

@@ -5,7 +5,8 @@
 //
 //   const worker = startWorker(RELALG_MOTOR_JS)
 //   await worker.ready → what the ready message holds ({keywords, wire})
-//   await worker.run(bytes, trees) → the reply ({buffers, ms, memory}), or
+//   await worker.run(bytes, trees, notation) → the reply ({buffers, ms,
+//       memory}, with the notation of the first `notation` lines), or
 //       a rejection with the engine's error
 //   await worker.sheet(op, ...texts) → the engine's answer about an
 //       exercise sheet (worker.js, as lap/motor.js sends it), parsed from
@@ -41,7 +42,7 @@ function startWorker(motor) {
       worker.onmessage({data: {id, ...message}});
     });
   }
-  const run = (script, trees = false) => post({script, trees});
+  const run = (script, trees = false, notation = 0) => post({script, trees, notation});
   const sheet = async (op, ...texts) => {
     const encoder = new TextEncoder();
     const lengths = texts.slice(0, -1).map((text) => encoder.encode(text).length);

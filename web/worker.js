@@ -3,15 +3,17 @@
 // relalgMunkas in relalg_motor.js; the page starts its worker from the text
 // of that function.
 //
-// Once the engine is loaded it says {ready: {keywords, wire}}: the keyword
-// lists and the wire format's description (drot.h), both as the engine
-// gives them. Each message {id, script, trees}, script being the script
-// file's bytes as a Uint8Array, is then answered by {id, buffers, ms,
-// memory}: the reply's buffers by the description's names (a Uint8Array
-// for bytes, a Uint32Array for words), with the trees when `trees` was
-// asked for, the engine's time in milliseconds and the size of the
-// module's memory. When the engine fails (it runs out of memory) the
-// answer is {id, error} and the module is spent.
+// Once the engine is loaded it says {ready: {keywords, wire, signs}}: the
+// keyword lists, the wire format's description (drot.h) and the
+// operators' signs in a formula (LaTeX by keyword), all as the engine
+// gives them. Each message {id, script, trees, notation}, script being
+// the script file's bytes as a Uint8Array, is then answered by {id,
+// notation, buffers, ms, memory}: the reply's buffers by the description's
+// names (a Uint8Array for bytes, a Uint32Array for words), with the trees
+// when `trees` was asked for and the formulas and tables of the first
+// `notation` expression lines, the engine's time in milliseconds and the
+// size of the module's memory. When the engine fails (it runs out of
+// memory) the answer is {id, error} and the module is spent.
 //
 // A message {id, sheet: {op, text, lengths}} asks about an exercise sheet
 // (lap_web.cpp): `text` is a Uint8Array of UTF-8 texts one after the other,
@@ -45,10 +47,11 @@ function pufferek(modul, drot, leiro) {
   return pufferek;
 }
 
-function futtat(modul, drot, script, fakkal) {
+function futtat(modul, drot, script, fakkal, jelolt) {
   // Room first: making it may grow the memory, which replaces HEAPU8.
   const hova = modul._relalg_bemenet(script.length);
   modul.HEAPU8.set(script, hova);
+  modul._relalg_jelolessel(jelolt);
   const kezdet = performance.now();
   const leiro = modul._relalg_futtat(fakkal ? 1 : 0) >>> 2;
   const ms = performance.now() - kezdet;
@@ -67,21 +70,22 @@ function lapMuvelet(modul, {op, text, lengths}) {
 }
 
 const keszIgeret = modulIgeret.then((modul) => {
-  const kesz = {keywords: kulcsszavak(modul), wire: JSON.parse(szovegAt(modul, modul._relalg_drot()))};
+  const kesz = {keywords: kulcsszavak(modul), wire: JSON.parse(szovegAt(modul, modul._relalg_drot())),
+                signs: JSON.parse(szovegAt(modul, modul._relalg_jelek()))};
   self.postMessage({ready: kesz});
   return {modul, drot: kesz.wire};
 });
 
 self.onmessage = async (uzenet) => {
-  const {id, script, trees, sheet} = uzenet.data;
+  const {id, script, trees, notation = 0, sheet} = uzenet.data;
   try {
     const {modul, drot} = await keszIgeret;
     if (sheet !== undefined) {
       self.postMessage({id, json: lapMuvelet(modul, sheet)});
       return;
     }
-    const valasz = futtat(modul, drot, script, trees);
-    self.postMessage({id, ...valasz}, Object.values(valasz.buffers).map((puffer) => puffer.buffer));
+    const valasz = futtat(modul, drot, script, trees, notation);
+    self.postMessage({id, notation, ...valasz}, Object.values(valasz.buffers).map((puffer) => puffer.buffer));
   } catch (hiba) {
     self.postMessage({id, error: String(hiba)});
   }

@@ -8,8 +8,13 @@
 // message, plan, children}, `plan` in words of the page's language.
 // relalg.hints(text) gives a promise of the hints for the script, the
 // engine's diagnostics in the page's language (tippek.js): {line, column,
-// kind, text}. relalg.editor is
-// the editor (szerkeszto.js).
+// kind, text}.
+// relalg.notation(text) gives a promise of every expression line's
+// notation, in script order, as relalg-tex writes it: {line, latex,
+// markdown}, `line` its number among the script's lines, `latex` its
+// formula (null for a line that is no well-formed expression), `markdown`
+// its result table with its first 50 rows (null where the line has a
+// message). relalg.editor is the editor (szerkeszto.js).
 //
 // relalgMegosztas is the link packing (megosztas.js), as its own classic
 // build defines it.
@@ -23,6 +28,9 @@ function publicNode(node) {
   const {op, name, rows, message, plan} = node;
   return {op, name, rows, message, plan: plan === null ? null : terv(plan), children: node.children.map(publicNode)};
 }
+
+// Asks the engine for the notation of every line.
+const ALL_LINES = 0xffffffff;
 
 const bytesOf = (text) => (typeof text === 'string' ? cp1250.encode(text).bytes : new Uint8Array(text));
 
@@ -42,6 +50,11 @@ export function publish(engine, runAndShow, editor) {
     },
     async hints(text) {
       return tippek(await engine.run(bytesOf(text), true));
+    },
+    async notation(text) {
+      const run = await engine.run(bytesOf(text), false, ALL_LINES);
+      return run.results.map(({lineNumber, notation}) => (
+        {line: lineNumber, latex: notation.formula, markdown: notation.markdownTable}));
     },
     editor,
   };

@@ -6,11 +6,12 @@
 // Built without recursion: a line nested thousands deep is a deep tree.
 import {szam, t} from './nyelv.js';
 import {make} from './elem.js';
+import {muveletJele} from './kepletek.js';
 
 // Groups made so far: each treeitem owns its children's group by its id.
 let groups = 0;
 
-// The list item of `node`: its treeitem (operator, result name, rows),
+// The list item of `node`: its treeitem (operator's sign, result name, rows),
 // later followed by its children's group. The treeitem is the label alone,
 // so that its name is its own text and not its children's too.
 function listItem(node) {
@@ -21,7 +22,7 @@ function listItem(node) {
   label.tabIndex = -1;
   label.setAttribute('aria-selected', 'false');
   label.dataset.op = node.op;
-  label.append(make('span', 'op', node.op), make('span', 'name', node.name));
+  label.append(muveletJele(node), make('span', 'name', node.name));
   if (node.rows !== null) label.append(make('span', 'rows', t('sor', szam(node.rows))));
   if (node.message !== null) label.title = node.message;
   item.append(label);

@@ -1,20 +1,22 @@
 // megjelenites.js — what the page shows of a run: the output file as the
 // program writes it, and every expression line's result as a table or a
-// message, with the tree of its reductions (fa.js), whose nodes show their
-// tables when opened. It reads a run as the engine client gives it
-// (motor.js) and only ever puts text into the page, never markup. The
+// message, with its formula (kepletek.js) and the tree of its reductions
+// (fa.js), whose nodes show their tables when opened. It reads a run as the
+// engine client gives it (motor.js) and only ever puts text into the page,
+// never markup (a formula's is KaTeX's, kepletek.js). The
 // page's own words are in the current language (nyelv.js); the program's
 // are never translated, and in English a message carries its meaning
 // beside it.
 import * as cp1250 from './cp1250.js';
 import {magyarazat, szam, t, terv} from './nyelv.js';
 import {faNezet} from './fa.js';
+import {kepletBlokk, kepletekUjra, masoloGombok} from './kepletek.js';
 import {make} from './elem.js';
 
 // Huge results are shown in part; the download always has everything.
 const SHOWN_ROWS_PER_TABLE = 1000;
 const SHOWN_ROWS_IN_ALL = 10000;
-const SHOWN_RESULTS = 300;
+export const SHOWN_RESULTS = 300;
 const SHOWN_OUTPUT_BYTES = 64 * 1024;
 const LINE_FEED = 10;
 
@@ -106,6 +108,7 @@ function renderPreview(node) {
   if (node.preview.shownRows < node.rows) {
     view.append(make('p', 'note', t('elsoSorokFa', szam(node.preview.shownRows), szam(node.rows))));
   }
+  if (node.tables !== null) view.append(masoloGombok(node.tables));
   return view;
 }
 
@@ -116,12 +119,14 @@ export function messageOf(output, {start, end}) {
 
 // Shows the results of a run in `pane`.
 export function showResults(pane, {output, results}) {
+  kepletekUjra();
   const fragment = document.createDocumentFragment();
   let rowBudget = SHOWN_ROWS_IN_ALL;
   for (const result of results.slice(0, SHOWN_RESULTS)) {
     const block = make('section', 'result');
     block.setAttribute('aria-label', t('eredmenyFelirat', result.lineNumber));
     block.append(make('div', 'line', result.line));
+    if (result.notation !== null) block.append(kepletBlokk(result.notation));
     if (result.table === null) {
       block.append(...messageNodes(messageOf(output, result)));
     } else {

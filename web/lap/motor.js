@@ -6,22 +6,28 @@
 // list or null.
 //
 //   const engine = new Engine(relalgMunkas)
-//   await engine.ready → {keywords, wire}: the engine's keyword lists and
-//       the description
-//   await engine.run(bytes, trees) → a run:
+//   await engine.ready → {keywords, wire, signs}: the engine's keyword
+//       lists, the description, and the operators' signs (LaTeX by keyword)
+//   await engine.run(bytes, trees, notation) → a run:
 //       {output, results, headers, diagnoses, ms, memory}
 //
 // `output` is the output file's bytes; `results` every expression line in
-// script order, {line, lineNumber, start, end, table, tree}: its text, its
-// number in the script, where its result starts and ends in the output,
-// for a table {rows, nameLength, attributeLengths} (else null), and with
-// `trees` the root of its tree (else null), a node being {op, name, rows,
-// message, plan, children, preview}, `op` the operator's keyword,
-// 'table', or 'malformed' for the root of a line that is no expression,
-// `preview` {attributes, shownRows, rows} of the first rows kept (or
-// null); `headers` every block's header, {lineNumber, name};
-// `diagnoses`, with `trees`, the engine's diagnostics (src/diagnozis.h),
-// {line, column, kind, hu, en}, the text in each language.
+// script order, {line, lineNumber, start, end, table, tree, notation}: its
+// text, its number in the script, where its result starts and ends in the
+// output, for a table {rows, nameLength, attributeLengths} (else null),
+// with `trees` the root of its tree (else null), a node being {op, name,
+// rows, message, plan, children, preview, tables}, `op` the operator's
+// keyword, 'table', or 'malformed' for the root of a line that is no
+// expression, `preview` {attributes, shownRows, rows} of the first rows
+// kept (or null),
+// `tables` in the first `notation` lines {formula: null, latexTable,
+// markdownTable}, its table as relalg-tex writes a line's (or null); and
+// for the first `notation` lines {formula, latexTable, markdownTable}, the
+// texts relalg-tex writes of the line (formula null for a line that is no
+// expression, the tables null for a message), else null. `headers` is
+// every block's header, {lineNumber, name}; `diagnoses`, with `trees`, the
+// engine's diagnostics (src/diagnozis.h), {line, column, kind, hu, en}, the
+// text in each language.
 //
 //   await engine.sheet(op, ...texts) → what the engine says of an exercise
 //       sheet (worker.js, lap_web.cpp), parsed from its JSON: op 'read'
@@ -42,6 +48,7 @@ const KINDS = {
   number: {width: 1, read: (words, at) => words[at]},
   count: {width: 2, read: (words, at) => (words[at + 1] === NONE ? null : words[at + 1] * 2 ** 32 + words[at])},
   text: {width: 2, read: (words, at, {texts}) => textAt(texts, words[at], words[at + 1])},
+  utf8: {width: 2, read: (words, at, {texts}) => utf8At(texts, words[at], words[at + 1])},
   numbers: {
     width: 2,
     read: (words, at, {lists}) => (words[at + 1] === NONE ? null : Array.from(lists.subarray(words[at], words[at] + words[at + 1]))),
@@ -60,6 +67,11 @@ const KINDS = {
 
 function textAt(texts, start, length) {
   return length === NONE ? null : cp1250.decode(texts.subarray(start, start + length));
+}
+
+const utf8 = new TextDecoder();
+function utf8At(texts, start, length) {
+  return length === NONE ? null : utf8.decode(texts.subarray(start, start + length));
 }
 
 // Per record kind of the description, its number of records in the reply
@@ -88,9 +100,10 @@ function recordReaders({records}, buffers) {
 
 const allOf = ({count, read}) => Array.from({length: count}, (_, k) => read(k));
 
-// A line's tree from its nodes, root first; children are given by their
+// A line's tree from its nodes, root first, and the tables of some
+// (nodeTables, or null); children and tables are given by the nodes'
 // places among the line's nodes.
-function treeOf(nodes) {
+function treeOf(nodes, nodeTables) {
   const tree = nodes.map((node) => ({
     op: node.malformed === 1 ? 'malformed' : node.operator ?? 'table',
     name: node.name,
@@ -100,8 +113,12 @@ function treeOf(nodes) {
     children: node.children,
     preview: node.attributes === null ? null :
         {attributes: node.attributes, shownRows: node.shownRows, rows: node.firstRows},
+    tables: null,
   }));
   for (const node of tree) node.children = node.children.map((k) => tree[k]);
+  for (const {node, latexTable, markdownTable} of nodeTables ?? []) {
+    tree[node].tables = {formula: null, latexTable, markdownTable};
+  }
   return tree[0];
 }
 
@@ -113,10 +130,10 @@ function sheetMessage(op, texts) {
   return {op, text: encoder.encode(texts.join('')), lengths};
 }
 
-export function readRun(wire, {buffers, ms, memory}) {
+export function readRun(wire, {buffers, ms, memory, notation = 0}) {
   const readers = recordReaders(wire, buffers);
   const {output} = buffers;
-  const results = allOf(readers.expression).map((expression) => ({
+  const results = allOf(readers.expression).map((expression, k) => ({
     line: expression.line,
     lineNumber: expression.lineNumber,
     start: expression.outputStart,
@@ -125,7 +142,12 @@ export function readRun(wire, {buffers, ms, memory}) {
       nameLength: expression.nameLength,
       attributeLengths: expression.attributeLengths,
     },
-    tree: expression.nodes === null ? null : treeOf(expression.nodes),
+    tree: expression.nodes === null ? null : treeOf(expression.nodes, expression.nodeTables),
+    notation: k >= notation ? null : {
+      formula: expression.formula,
+      latexTable: expression.latexTable,
+      markdownTable: expression.markdownTable,
+    },
   }));
   results.forEach((result, k) => {
     result.end = k + 1 < results.length ? results[k + 1].start : output.length;
@@ -151,9 +173,10 @@ export class Engine {
   }
 
   // Takes over `script` (its buffer is handed to the worker); with `trees`,
-  // the run holds the trees of the lines' reductions too.
-  run(script, trees = false) {
-    return this.post({script, trees}, [script.buffer]);
+  // the run holds the trees of the lines' reductions too, and the notation
+  // of its first `notation` expression lines.
+  run(script, trees = false, notation = 0) {
+    return this.post({script, trees, notation}, [script.buffer]);
   }
 
   sheet(op, ...texts) {

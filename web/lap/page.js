@@ -12,10 +12,11 @@
 // highlights by the engine's reading of its lines after every run.
 import {letrehoz} from './szerkeszto.js';
 import {Engine} from './motor.js';
-import {messageOf, showOutput, showResults} from './megjelenites.js';
+import {SHOWN_RESULTS, messageOf, showOutput, showResults} from './megjelenites.js';
 import {FileControls} from './fajlok.js';
 import {tippek} from './tippek.js';
 import {publish} from './api.js';
+import {jelek} from './kepletek.js';
 import {figyel, magyarazat, nyelv, szam, t, valaszt} from './nyelv.js';
 import {feliratoz} from './feliratok.js';
 import {Lapmod} from './feladatlap.js';
@@ -25,6 +26,7 @@ const runButton = element('run');
 const statusLine = element('status');
 
 const engine = new Engine(relalgMunkas);
+engine.ready.then(({signs}) => jelek(signs), () => {});  // the status line tells a failure
 
 // The status line's texts as keys and arguments, so that a switch of the
 // language says them again, numbers formatted for it.
@@ -71,14 +73,14 @@ function show(run, text) {
   showResults(element('results'), run);
 }
 
-// Runs a script's bytes, shows the results (with the lines' trees when
-// `trees`) and gives the run.
+// Runs a script's bytes, shows the results (with the lines' trees and the
+// shown lines' formulas when `trees`) and gives the run.
 async function runAndShow(script, replaced, trees, text = null) {
   ++pendingRuns;
   setState('running', ['fut']);
   const started = performance.now();
   try {
-    const run = await engine.run(script, trees).finally(() => --pendingRuns);
+    const run = await engine.run(script, trees, trees ? SHOWN_RESULTS : 0).finally(() => --pendingRuns);
     show(run, text);
     files.offerDownload(run.output);
     document.body.dataset.engineMs = run.ms.toFixed(1);
@@ -126,6 +128,8 @@ function runEditor() {
 }
 
 runButton.addEventListener('click', runEditor);
+// The copy buttons of the results (kepletek.js) tell the status line.
+element('results').addEventListener('relalg-bejelentes', ({detail}) => say(...detail));
 publish(engine, runAndShow, editor);
 
 // The language switch: the page's texts, the status line, and the last

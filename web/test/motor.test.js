@@ -122,6 +122,12 @@ describe('the keyword lists of the ready message', () => {
     }
   });
 
+  test('give every operator, and nothing else, its sign in a formula', {timeout: TEST_MS}, async () => {
+    const keywords = Array.from(ready.keywords.operators, ({keyword}) => keyword);
+    assert.deepEqual(Object.keys(ready.signs).sort(), keywords.sort());
+    assert.ok(Object.values(ready.signs).every((sign) => sign.length > 0), JSON.stringify(ready.signs));
+  });
+
   test('name every condition keyword the engine takes, with its kind and its number of arguments',
        {timeout: TEST_MS}, async () => {
     const {conditions} = ready.keywords;

@@ -103,6 +103,26 @@ export default {
   kimenetEleje: (kb, bajt) => `The output's first ${kb} KB are shown (${bajt} bytes in all); the download has it ` +
                               'whole.',
   tipp: (szoveg) => `Hint: ${szoveg}`,
+  nincsKeplet: 'No formula: this line is not a well-formed expression.',
+  hosszuKeplet: (db) => `The formula is too long to typeset here (${db} characters); it copies as LaTeX ` +
+                        'all the same.',
+  kepletMasolasa: 'Copy formula as LaTeX',
+  tablaLatexMasolasa: 'Copy table as LaTeX',
+  tablaMarkdownMasolasa: 'Copy table as Markdown',
+  kepletMasolva: 'The formula is on the clipboard as LaTeX.',
+  tablaLatexMasolva: 'The table is on the clipboard as LaTeX.',
+  tablaMarkdownMasolva: 'The table is on the clipboard as Markdown.',
+  masolasHiba: (uzenet) => `Copying to the clipboard failed (${uzenet}).`,
+  muveletek: {
+    union: 'union',
+    minus: 'difference',
+    product: 'product',
+    project: 'projection',
+    select: 'selection',
+    rename: 'rename',
+    table: 'table',
+    malformed: 'malformed',
+  },
   magyarazat: {
     nincsTabla: 'No such table: ',
     nincsAttributum: 'No such attribute: ',

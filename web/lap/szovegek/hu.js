@@ -107,6 +107,26 @@ export default {
                                  'a letöltött fájlban teljes.',
   tipp: (szoveg) => `Tipp: ${szoveg}`,
   // The English meaning beside the engine's messages: none in Hungarian.
+  nincsKeplet: 'Nincs képlete: ez a sor nem jól formált kifejezés.',
+  hosszuKeplet: (db) => `A képlet túl hosszú ahhoz, hogy itt szedjük (${db} karakter); LaTeX-ként így is ` +
+                        'másolható.',
+  kepletMasolasa: 'Képlet másolása LaTeX-ként',
+  tablaLatexMasolasa: 'Tábla másolása LaTeX-ként',
+  tablaMarkdownMasolasa: 'Tábla másolása Markdownként',
+  kepletMasolva: 'A képlet LaTeX-ként a vágólapra került.',
+  tablaLatexMasolva: 'A tábla LaTeX-ként a vágólapra került.',
+  tablaMarkdownMasolva: 'A tábla Markdownként a vágólapra került.',
+  masolasHiba: (uzenet) => `Nem sikerült a vágólapra másolni (${uzenet}).`,
+  muveletek: {
+    union: 'unió',
+    minus: 'különbség',
+    product: 'szorzat',
+    project: 'vetítés',
+    select: 'kiválasztás',
+    rename: 'átnevezés',
+    table: 'tábla',
+    malformed: 'hibás',
+  },
   magyarazat: {
     nincsTabla: null, nincsAttributum: null, hibasKifejezes: null, hibasFeltetel: null, nincsMemoria: null,
   },
