@@ -323,6 +323,9 @@ test('the work moves by task id to a new version of the sheet', {timeout: TEST_M
   const version2 = path.join(work, 'company-v2.md');
   fs.writeFileSync(version2, JSON.parse(copy).szoveg.replace('version=1', 'version=2'));
   await openFile(page, version2);
+  // The sheet of version 1 is open already: wait for the new one's title.
+  await waitInPage(page, 'version 2 of the sheet to replace version 1',
+                   () => document.querySelector('#lap-cim').textContent.endsWith('version 2'));
   assert.equal(await page.$eval('#lap-cim', (h) => h.textContent), 'Exercise sheet: company, version 2');
   assert.match(await statusOf(page), /came over from version 1/);
   assert.equal(await page.$eval('.lap-feladat[data-feladat="c2"] .cm-content', (c) => c.textContent),
