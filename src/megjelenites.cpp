@@ -2,6 +2,7 @@
 #include "megjelenites.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <streambuf>
@@ -56,22 +57,32 @@ class Szovegbe : public std::streambuf {
 // The source text each thread renders the projection of in one round.
 constexpr std::size_t vetitett_darabmeret = std::size_t{2} << 20;
 
+// The text a thread renders its pieces into, kept from round to round, so
+// that its buffers are taken once.
+struct Darab_kimenet {
+  std::string szoveg;
+  Szovegbe cel{szoveg};
+  std::ostream kimenet{&cel};
+  Kimenet ki{kimenet};
+};
+
 // A projection of a large stored text, its pieces rendered on several
 // threads, each into a text of its own, and written in order.
 void vetitett_szalakon(const Vetitett& v, std::string_view szoveg, Kimenet& ki) {
-  std::vector<std::string> szovegek(szalak_szama());
+  std::vector<std::unique_ptr<Darab_kimenet>> darabok(szalak_szama());
+  for (std::unique_ptr<Darab_kimenet>& d : darabok)
+    d = std::make_unique<Darab_kimenet>();
   korokben(
       szoveg, vetitett_darabmeret,
       [&](std::size_t i, std::string_view darab) {
-        szovegek[i].clear();
-        Szovegbe cel(szovegek[i]);
-        std::ostream kimenet(&cel);
-        Kimenet darab_ki(kimenet);
+        Darab_kimenet& d = *darabok[i];
+        d.szoveg.clear();
         vetitett_darab_cellai(v, darab, [&](const std::vector<std::string_view>& cellak) {
-          darab_ki.sor(cellak.data(), cellak.size());
+          d.ki.sor(cellak.data(), cellak.size());
         });
+        d.ki.kiurit();
       },
-      [&](std::size_t i) { ki.ir(szovegek[i]); });
+      [&](std::size_t i) { ki.ir(darabok[i]->szoveg); });
 }
 
 // A projection's rows, its cells written as they are cut from its source.
