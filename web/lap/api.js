@@ -23,10 +23,25 @@ import * as megosztas from './megosztas.js';
 import {tippek} from './tippek.js';
 import {terv} from './nyelv.js';
 
-// A node without the rows the page keeps.
-function publicNode(node) {
-  const {op, name, rows, message, plan} = node;
-  return {op, name, rows, message, plan: plan === null ? null : terv(plan), children: node.children.map(publicNode)};
+// A node without the rows the page keeps, its plan in words.
+function publicFields({op, name, rows, message, plan}) {
+  return {op, name, rows, message, plan: plan === null ? null : terv(plan), children: []};
+}
+
+// A tree without the rows the page keeps, copied without recursion: a line
+// may nest deeper than the script engine's stack.
+function publicTree(root) {
+  const copy = publicFields(root);
+  const pending = [[root, copy]];
+  while (pending.length > 0) {
+    const [node, copied] = pending.pop();
+    for (const child of node.children) {
+      const childCopy = publicFields(child);
+      copied.children.push(childCopy);
+      pending.push([child, childCopy]);
+    }
+  }
+  return copy;
 }
 
 // Asks the engine for the notation of every line.
@@ -46,7 +61,7 @@ export function publish(engine, runAndShow, editor) {
     async tree(text) {
       const run = await engine.run(bytesOf(text), true);
       document.body.dataset.engineMs = run.ms.toFixed(1);
-      return run.results.map(({line, tree}) => ({line, root: publicNode(tree)}));
+      return run.results.map(({line, tree}) => ({line, root: publicTree(tree)}));
     },
     async hints(text) {
       return tippek(await engine.run(bytesOf(text), true));
