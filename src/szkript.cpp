@@ -2,8 +2,6 @@
 #include "szkript.h"
 
 #include <algorithm>
-#include <array>
-#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -14,12 +12,12 @@
 #include <vector>
 
 #include "diagnozis.h"
-#include "epito.h"
+#include "fuggo_blokk.h"
 #include "kifejezesfa.h"
 #include "kimenet.h"
-#include "kodlap.h"
 #include "megjelenites.h"
 #include "muveletek.h"
+#include "olvasas_diagnozisa.h"
 #include "sorkornyezet.h"
 #include "szoveg.h"
 #include "tabla.h"
@@ -48,217 +46,11 @@ std::string_view sorvegek_rendezese(Szkript& szkript) {
   return s;
 }
 
-// The data rows of the block being read, as runs of consecutive lines of
-// the script (a run's end is the end of its last line), their number, and
-// the fewest commas one of them holds.
-class Fuggo_blokk {
- public:
-  bool ures() const { return futamok_.empty(); }
-  void sor(std::size_t eleje, std::size_t vege, std::size_t vesszok) {
-    if (!futamok_.empty() && futamok_.back().second + 1 == eleje)
-      futamok_.back().second = vege;
-    else
-      futamok_.emplace_back(eleje, vege);
-    ++sorok_;
-    legkevesebb_vesszo_ = std::min(legkevesebb_vesszo_, vesszok);
-  }
-
-  // Builds the block's table. Rows that stand together in the script, each
-  // with its line feed, stay in the script's text; others are copied.
-  void vege(Tablak& tablak, const std::shared_ptr<const void>& tulaj, std::string_view szoveg,
-            std::string_view fejlec) {
-    if (futamok_.size() == 1 && futamok_[0].second < szoveg.size()) {
-      const auto [eleje, vege] = futamok_[0];
-      tablak.Ujtabla(tulaj, szoveg.substr(eleje, vege + 1 - eleje), sorok_, legkevesebb_vesszo_,
-                     fejlec);
-    } else {
-      std::string torzs;
-      for (auto [eleje, vege] : futamok_)
-        (torzs += szoveg.substr(eleje, vege - eleje)) += '\n';
-      tablak.Ujtabla(std::move(torzs), fejlec);
-    }
-    futamok_.clear();
-    sorok_ = 0;
-    legkevesebb_vesszo_ = std::numeric_limits<std::size_t>::max();
-  }
-
-  // The runs, each from its first row's start to its last row's end.
-  const std::vector<std::pair<std::size_t, std::size_t>>& futamok() const { return futamok_; }
-  std::size_t sorok() const { return sorok_; }
-  std::size_t legkevesebb_vesszo() const { return legkevesebb_vesszo_; }
-
- private:
-  std::vector<std::pair<std::size_t, std::size_t>> futamok_;
-  std::size_t sorok_ = 0;
-  std::size_t legkevesebb_vesszo_ = std::numeric_limits<std::size_t>::max();
-};
-
-// An expression line and its number among the script's lines.
-struct Kifejezes_sor {
-  std::string szoveg;
-  std::size_t sorszam;
-};
-
 // Keeps a line for the evaluation: out of the scan's way, which meets it
 // seldom.
 [[gnu::noinline]] void kifejezes_sor(std::vector<Kifejezes_sor>& kifejezesek, std::string_view sor,
                                      std::size_t sorszam) {
   kifejezesek.push_back({std::string(sor), sorszam});
-}
-
-// What the reader adds, recording, to what the pending block keeps: for
-// each of its runs the line number of its first row and the rows before
-// it, and the most commas a row holds. The rows themselves are read again
-// only when the block ends, so the scan of the lines does little more.
-struct Blokk_sorai {
-  struct Futam {
-    std::size_t sorszam, elotte;
-  };
-  std::vector<Futam> futamok;
-  std::size_t legtobb_vesszo = 0;
-
-  void sor(const Fuggo_blokk& blokk, std::size_t sorszam, std::size_t vesszok) {
-    if (blokk.futamok().size() != futamok.size()) futamok.push_back({sorszam, blokk.sorok() - 1});
-    legtobb_vesszo = std::max(legtobb_vesszo, vesszok);
-  }
-};
-
-// A pending block as its diagnostics read it: its runs' texts with the line
-// numbers of their first rows, its first and last row's line numbers, and
-// the fewest and most commas of a row.
-struct Blokk_kepe {
-  const Fuggo_blokk& blokk;
-  const Blokk_sorai& sorai;
-  std::string_view szoveg;
-
-  std::size_t elso() const { return sorai.futamok.front().sorszam; }
-  std::size_t utolso() const {
-    const Blokk_sorai::Futam& f = sorai.futamok.back();
-    return f.sorszam + (blokk.sorok() - f.elotte) - 1;
-  }
-  // Calls teendo(line number of the run's first row, the run's text).
-  template <class Teendo>
-  void futamonkent(Teendo&& teendo) const {
-    for (std::size_t i = 0; i < sorai.futamok.size(); ++i) {
-      const auto [eleje, vege] = blokk.futamok()[i];
-      teendo(sorai.futamok[i].sorszam, szoveg.substr(eleje, vege - eleje));
-    }
-  }
-  // Calls teendo(line number, row) for every row.
-  template <class Teendo>
-  void soronkent(Teendo&& teendo) const {
-    futamonkent([&](std::size_t sorszam, std::string_view futam) {
-      for (;; ++sorszam) {
-        const std::size_t sorveg = futam.find('\n');
-        teendo(sorszam, futam.substr(0, sorveg));
-        if (sorveg == std::string_view::npos) return;
-        futam.remove_prefix(sorveg + 1);
-      }
-    });
-  }
-};
-
-// Whether every row has one cell per attribute of the header.
-bool illeszkedo_sorok(const Blokk_kepe& blokk, std::size_t attributumok) {
-  return blokk.blokk.legkevesebb_vesszo() + 1 == attributumok &&
-         blokk.sorai.legtobb_vesszo + 1 == attributumok;
-}
-
-// Where a block's header stands against its rows, the reader's own choice
-// of a header that surprises: none left, one far above the rows, one below
-// them, one among them. A header "name(attributes)" that every row fills
-// may stand below or among its rows on purpose (`szandekos`). Whether it
-// was one of those.
-bool fejlec_helye(Diagnozisok& d, const Blokk_kepe& blokk, std::size_t fejlec_sora,
-                  std::string_view fejlec, bool szandekos) {
-  using F = Diagnozis_fajta;
-  const std::size_t elso = blokk.elso(), utolso = blokk.utolso();
-  const std::string fejlec_szama = std::to_string(fejlec_sora);
-  if (fejlec_sora == 0)
-    d.felvesz(F::fejlec_nelkuli_sorok, elso, 1, {std::to_string(utolso)});
-  else if (fejlec_sora + 1 < elso)
-    d.felvesz(F::tavoli_fejlec, elso, 1, {fejlec_szama, std::string(fejlec)});
-  else if (szandekos)
-    return false;
-  else if (fejlec_sora > utolso)
-    d.felvesz(F::fejlecet_nyelo_sor, utolso, 1, {fejlec_szama, std::string(fejlec)});
-  else if (fejlec_sora > elso)
-    d.felvesz(F::sorok_kozti_fejlec, fejlec_sora, 1,
-              {std::to_string(elso), std::to_string(utolso)});
-  else
-    return false;
-  return true;
-}
-
-// Rows whose cells are more or fewer than the header's attributes.
-void sorok_cellai(Diagnozisok& d, const Blokk_kepe& blokk, std::size_t attributumok) {
-  using F = Diagnozis_fajta;
-  if (illeszkedo_sorok(blokk, attributumok)) return;
-  blokk.soronkent([&](std::size_t sorszam, std::string_view sor) {
-    const auto cellak = static_cast<std::size_t>(std::count(sor.begin(), sor.end(), ',')) + 1;
-    if (cellak != attributumok)
-      d.felvesz(cellak < attributumok ? F::keves_cella : F::sok_cella, sorszam, 1,
-                {std::to_string(cellak), std::to_string(attributumok)});
-  });
-}
-
-// A blank after a comma in a row, which stays in the cell; once a row. Rows
-// seldom hold a blank at all, so blanks are looked for first.
-void szokozok(Diagnozisok& d, const Blokk_kepe& blokk) {
-  blokk.futamonkent([&](std::size_t elso, std::string_view futam) {
-    for (std::size_t i = futam.find(' '); i != std::string_view::npos; i = futam.find(' ', i + 1)) {
-      if (i == 0 || futam[i - 1] != ',') continue;
-      const std::size_t sor_eleje = futam.rfind('\n', i) + 1;  // npos + 1 is 0
-      const auto elotte = futam.substr(0, sor_eleje);
-      d.felvesz(Diagnozis_fajta::szokoz_a_cellaban,
-                elso + static_cast<std::size_t>(std::count(elotte.begin(), elotte.end(), '\n')),
-                i - sor_eleje + 1);
-      i = std::min(futam.find('\n', i), futam.size() - 1);
-    }
-  });
-}
-
-// What a block's table is called: a name no line can write, or one that a
-// table bears already.
-void tabla_neve(Diagnozisok& d, const Tablak& tablak, std::size_t fejlec_sora,
-                const std::string& nev) {
-  using F = Diagnozis_fajta;
-  if (const Muvelet* m = kulcsszava(nev))
-    d.felvesz(F::kulcsszo_eleju_tablanev, fejlec_sora, 1, {nev, std::string(m->kulcsszo)});
-  if (tablak.Tabla_mut(Nev(nev)) != nullptr) {
-    auto elso = d.szkript_tablai.find(nev);
-    const std::size_t sora = elso == d.szkript_tablai.end() ? 0 : elso->second;
-    d.felvesz(F::ismetelt_tabla, fejlec_sora, 1, {nev, std::to_string(sora)});
-  }
-  d.szkript_tablai.emplace(nev, fejlec_sora);
-}
-
-// The reader's diagnostics of a block, before its table is built.
-void blokk_diagnozisa(Diagnozisok& d, const Tablak& tablak, const Blokk_kepe& blokk,
-                      std::size_t fejlec_sora, const std::string& fejlec) {
-  szokozok(d, blokk);
-  if (fejlec_sora == 0) {
-    fejlec_helye(d, blokk, fejlec_sora, fejlec, false);
-    return;
-  }
-  const Fejlec bontva = fejlec_bontas(fejlec);
-  const std::size_t attributumok = bontva.attributumok->size();
-  const bool listaval = fejlec.find('(') != std::string::npos && fejlec.ends_with(')');
-  // Rows under a header that was not meant as theirs have no cells to count.
-  if (!fejlec_helye(d, blokk, fejlec_sora, fejlec,
-                    listaval && illeszkedo_sorok(blokk, attributumok)))
-    sorok_cellai(d, blokk, attributumok);
-  tabla_neve(d, tablak, fejlec_sora, bontva.nev.szoveg());
-}
-
-// The expression lines that stand after the block's first row but are not
-// its header: read while the block was pending, they run as expressions.
-void sorok_kozti_sorok(Diagnozisok& d, const Blokk_kepe& blokk,
-                       const std::vector<Kifejezes_sor>& kifejezesek, std::size_t fejlec_sora) {
-  const std::size_t elso = blokk.elso();
-  for (auto k = kifejezesek.rbegin(); k != kifejezesek.rend() && k->sorszam > elso; ++k)
-    d.felvesz(Diagnozis_fajta::sor_a_blokkban, k->sorszam, 1,
-              {std::to_string(elso), std::to_string(fejlec_sora)});
 }
 
 // The header of a block is the most recent line kept as an expression line;
@@ -285,30 +77,6 @@ void blokk_vege(Tablak& tablak, Fuggo_blokk& blokk, const std::shared_ptr<const 
   if (d != nullptr) d->szkript_tablai_mut.insert(tablak.Utolso());
 }
 
-// A line that read no operator keyword and names no table: a misspelt
-// keyword, a header that got no rows, or a table's name miswritten.
-void kulcsszo_nelkuli_sor(Diagnozisok& d, const Tablak& tablak, std::string_view sor,
-                          const Nev& nev) {
-  using F = Diagnozis_fajta;
-  if (d.volt_kulcsszo || tablak.Tabla_mut(nev) != nullptr) return;
-  std::string tomor(sor);
-  std::erase(tomor, ' ');
-  const std::size_t nyito = tomor.find('(');
-  if (nyito == std::string::npos) {  // the whole line names a table
-    nincs_tabla_diagnozisa(d, tablak, tomor, 0);
-    return;
-  }
-  const std::string szo = tomor.substr(0, nyito);
-  if (szo.empty()) return;
-  const Kozeli_kulcsszo kozeli = legkozelebbi_kulcsszo(szo);
-  const bool fejlec_alaku =
-      tomor.back() == ')' && tomor.find_first_of("()", nyito + 1) == tomor.size() - 1;
-  if (fejlec_alaku && kozeli.tavolsag > 2)
-    d.itt(F::sorok_nelkuli_fejlec, 0, {szo});
-  else
-    d.itt(F::ismeretlen_kulcsszo, 0, {szo, std::string(kozeli.kulcsszo)});
-}
-
 // Evaluates one expression line and writes its result; with `fa`, records
 // the line's reductions into it for the observer, with `d` its diagnostics.
 void kifejezes(Tablak& tablak, Kifejezes_sor& kifejezes_sor, Kimenet& ki,
@@ -329,25 +97,6 @@ void kifejezes(Tablak& tablak, Kifejezes_sor& kifejezes_sor, Kimenet& ki,
     figyelo(kifejezes_sor.sorszam, sor, eredmeny, fa, fa != nullptr ? fa->gyoker() : 0);
   }
   eredmeny_kiir(eredmeny, ki);
-}
-
-// A script that looks like UTF-8: a byte-order mark, or bytes above 127
-// that all form UTF-8 sequences.
-void utf8_diagnozisa(Diagnozisok& d, bool bom, std::string_view szoveg) {
-  const char* elso = elso_magas_bajt(szoveg.data(), szoveg.data() + szoveg.size());
-  const std::string_view elotte(szoveg.data(), static_cast<std::size_t>(elso - szoveg.data()));
-  const bool magas = elotte.size() < szoveg.size();
-  const bool ervenyes = !magas || !utf8_hibahely(szoveg.substr(elotte.size())).has_value();
-  if (!bom && (!magas || !ervenyes)) return;
-  d.utf8 = ervenyes;
-  if (bom) {
-    d.felvesz(Diagnozis_fajta::utf8_szkript, 1, 1);
-    return;
-  }
-  const std::size_t sorveg = elotte.rfind('\n');
-  d.felvesz(Diagnozis_fajta::utf8_szkript,
-            static_cast<std::size_t>(std::count(elotte.begin(), elotte.end(), '\n')) + 1,
-            elotte.size() - (sorveg == std::string_view::npos ? 0 : sorveg + 1) + 1);
 }
 
 // The reading phase: every line echoed already, the blocks built into the
@@ -431,18 +180,6 @@ std::size_t futtat(Szkript szkript, std::ostream& kimenet, const Eredmeny_figyel
 }
 
 namespace {
-
-// A keyword read where the text goes on otherwise than the keyword and its
-// "(": the scan skips the keyword's length all the same. The recorder
-// learns where the operator stands, and whether the line read a keyword.
-void kulcsszo_diagnozisa(Diagnozisok& d, std::string_view sor, std::size_t p, const Muvelet& m) {
-  d.volt_kulcsszo = true;
-  d.muvelet_kezdodik(p);
-  const std::string_view olvasott = sor.substr(p, m.atlep());
-  if (olvasott.starts_with(m.kulcsszo) && olvasott.ends_with('(') && olvasott.size() == m.atlep())
-    return;
-  d.itt(Diagnozis_fajta::kulcsszo_eleje, p, {std::string(olvasott), std::string(m.kulcsszo) + "("});
-}
 
 // One scan from the left over a line without blanks. Keywords push
 // operators; the text after an operator up to the next "," is a first

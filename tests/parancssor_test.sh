@@ -67,12 +67,15 @@ if mkfifo fifo.txt 2>/dev/null; then
 fi
 
 # A script larger than the address space may hold is too large, mapped or
-# read.
-truncate -s 3G huge.txt
-console=$(ulimit -v 1048576; "$relalg" huge.txt huge.out 2>&1)
-rc=$?
-[ "$rc" = 5 ] || fail "script larger than the address space: exit code $rc, expected 5"
-[ "$console" = "$too_large_msg" ] || fail "script larger than the address space: console $(printf %q "$console")"
+# read (not under AddressSanitizer, which cannot start in a small address
+# space).
+if [ -z "${RELALG_SANITIZED:-}" ]; then
+  truncate -s 3G huge.txt
+  console=$(ulimit -v 1048576; "$relalg" huge.txt huge.out 2>&1)
+  rc=$?
+  [ "$rc" = 5 ] || fail "script larger than the address space: exit code $rc, expected 5"
+  [ "$console" = "$too_large_msg" ] || fail "script larger than the address space: console $(printf %q "$console")"
+fi
 
 # An output that is the input file itself, by any name, is refused.
 ln -s in.txt link.txt
