@@ -30,7 +30,6 @@ TEST(Lekepezes, HoldsTheFileAsItsBytesAndRunsAsARead) {
   const std::string tartalom = tablas_szkript(1000);
   const auto ut = szkriptfajl("relalg_lekepezes_bajtok.txt", tartalom);
   std::optional<Szkript> szkript = lekepezve(ut);
-  std::filesystem::remove(ut);
   ASSERT_TRUE(szkript.has_value());
   ASSERT_EQ(szkript->meret(), tartalom.size());
   EXPECT_EQ(std::string(szkript->adat(), szkript->meret()), tartalom);
@@ -39,6 +38,8 @@ TEST(Lekepezes, HoldsTheFileAsItsBytesAndRunsAsARead) {
   futtat(tartalom, szovegbol);
   EXPECT_EQ(mappbol.str(), szovegbol.str());
   EXPECT_FALSE(lekepezes_serult());
+  szkript.reset();  // a mapped file cannot be removed on Windows
+  std::filesystem::remove(ut);
 }
 
 TEST(Lekepezes, LeavesWhatItCannotMapToBeRead) {
