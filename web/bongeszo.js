@@ -1,9 +1,10 @@
 // bongeszo.js — what the browser tests share: their time limits, a wait
-// that names what it waited for when it gives up, and Debian's Chromium
+// that names what it waited for when it gives up, Debian's Chromium
 // started headless the way this machine allows (no sandbox as root, no
-// background connections to the closed network).
+// background connections to the closed network), and a local web server.
 'use strict';
 
+const {spawn} = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
@@ -37,4 +38,21 @@ function launchChromium(work) {
   });
 }
 
-module.exports = {WAIT_MS, START_MS, TEST_MS, within, launchChromium};
+// python3's static file server for `folder` on a free port of the loopback
+// address: a promise of {server, root}, the process and the address of the
+// folder, once it listens.
+function startServer(folder) {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder],
+                         {stdio: ['ignore', 'pipe', 'ignore']});
+    server.on('error', reject);
+    let said = '';
+    server.stdout.on('data', (chunk) => {
+      said += chunk;
+      const port = /port (\d+)/.exec(said);
+      if (port) resolve({server, root: `http://127.0.0.1:${port[1]}/`});
+    });
+  });
+}
+
+module.exports = {WAIT_MS, START_MS, TEST_MS, within, launchChromium, startServer};

@@ -20,11 +20,11 @@
 
 const {after, before, test} = require('node:test');
 const assert = require('node:assert/strict');
-const {execFileSync, spawn} = require('node:child_process');
+const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {WAIT_MS, START_MS, TEST_MS, within, launchChromium} = require('../bongeszo.js');
+const {WAIT_MS, START_MS, TEST_MS, within, launchChromium, startServer} = require('../bongeszo.js');
 
 const repo = path.resolve(__dirname, '..', '..');
 const playground = process.env.RELALG_PLAYGROUND || path.join(repo, 'build-web', 'playground');
@@ -45,25 +45,12 @@ let browser;
 let server;
 let pageUrl;
 
-// python3's static file server on a free port of the loopback address: the
-// clipboard is granted to an origin, and a page opened from disk has none.
-function startServer() {
-  return new Promise((resolve, reject) => {
-    server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', playground],
-                   {stdio: ['ignore', 'pipe', 'ignore']});
-    server.on('error', reject);
-    let said = '';
-    server.stdout.on('data', (chunk) => {
-      said += chunk;
-      const port = /port (\d+)/.exec(said);
-      if (port) resolve(`http://127.0.0.1:${port[1]}/index.html`);
-    });
-  });
-}
-
 before(async () => {
   assert.ok(fs.existsSync(path.join(playground, 'index.html')), `no page built in ${playground}`);
-  pageUrl = await within(START_MS, 'python3 -m http.server to listen', startServer());
+  // The clipboard is granted to an origin, and a page opened from disk has none.
+  let root;
+  ({server, root} = await within(START_MS, 'python3 -m http.server to listen', startServer(playground)));
+  pageUrl = `${root}index.html`;
   browser = await launchChromium(work);
 }, {timeout: START_MS});
 

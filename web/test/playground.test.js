@@ -19,12 +19,11 @@
 
 const {after, before, describe, test} = require('node:test');
 const assert = require('node:assert/strict');
-const {spawn} = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
-const {WAIT_MS, START_MS, TEST_MS, within, launchChromium} = require('../bongeszo.js');
+const {WAIT_MS, START_MS, TEST_MS, within, launchChromium, startServer} = require('../bongeszo.js');
 
 const repo = path.resolve(__dirname, '..', '..');
 const playground = process.env.RELALG_PLAYGROUND || path.join(repo, 'build-web', 'playground');
@@ -51,21 +50,6 @@ let server;
 let httpRoot;
 let downloads;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'relalg-playground-'));
-
-// python3's static file server on a free port of the loopback address.
-function startServer() {
-  return new Promise((resolve, reject) => {
-    server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', playground],
-                   {stdio: ['ignore', 'pipe', 'ignore']});
-    server.on('error', reject);
-    let said = '';
-    server.stdout.on('data', (chunk) => {
-      said += chunk;
-      const port = /port (\d+)/.exec(said);
-      if (port) resolve(`http://127.0.0.1:${port[1]}/`);
-    });
-  });
-}
 
 // Chromium saves downloads under a name of its own, told by the event.
 class Downloads {
@@ -101,7 +85,7 @@ class Downloads {
 
 before(async () => {
   assert.ok(fs.existsSync(path.join(playground, 'index.html')), `no page built in ${playground}`);
-  httpRoot = await within(START_MS, 'python3 -m http.server to listen', startServer());
+  ({server, root: httpRoot} = await within(START_MS, 'python3 -m http.server to listen', startServer(playground)));
   browser = await launchChromium(work);
   downloads = new Downloads(await browser.target().createCDPSession());
   await downloads.allow();
