@@ -21,6 +21,7 @@
 #include "feltetel.h"
 #include "kifejezesfa.h"
 #include "kivalogatas.h"
+#include "bejaras.h"
 #include "osszekapcsolas.h"
 #include "sorhalmaz.h"
 #include "sorkornyezet.h"

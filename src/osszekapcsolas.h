@@ -1,5 +1,5 @@
-// osszekapcsolas.h — selection over a product: the join planner and the
-// walk that runs its plan.
+// osszekapcsolas.h — selection over a product: the join planner and its
+// plans in words. The walk that runs a plan is bejaras.h's.
 //
 // A selection over a product, or over earlier chosen combinations of a
 // product's rows, gives exactly the combinations, in exactly the order, that
@@ -112,6 +112,13 @@ struct Osszekapcsolasi_terv::Csoport {
   Osszekapcsolasi_terv terv;
 };
 
+// The shift that `tobblet` surplus commas in the rows up to factor f give
+// the later factors' cells, and so the group whose plan the combinations
+// made with those rows run. From the later factors' columns less one (at
+// least 1) on, a shift leaves none of their cells a column of its own, so
+// it counts as that one.
+std::size_t csoport_eltolasa(const Osszekapcsolasi_terv& terv, std::size_t f, std::size_t tobblet);
+
 // The plan of a selection with the condition over a product or a table of
 // combinations (tenyezoi). A product's factors' rows are read for the
 // surplus commas they hold, which call for groups.
@@ -133,14 +140,3 @@ std::string terv_leirasa(const Osszekapcsolasi_terv& terv, const Tabla_rek& tabl
 // How a selection without a join ran, in words: its result is an earlier
 // table of its name (korabbi), or its condition is checked on every row.
 std::string kivalasztas_leirasa(bool korabbi, Tervnyelv nyelv);
-
-// Whether every factor of a product or a table of combinations has few
-// enough rows for its row numbers to be kept (Sorszam).
-bool sorszamozhato(const Tabla_rek& tabla);
-
-// The combinations of the table for which the condition holds, walked as
-// the plan (made for this table and condition) says, in the table's row
-// order: one row number per factor of the table (tenyezoi). Every factor
-// must be sorszamozhato.
-Kombinaciolista terv_vegrehajtasa(const Osszekapcsolasi_terv& terv, const Tabla_rek& tabla,
-                                  Feltetel& feltetel);

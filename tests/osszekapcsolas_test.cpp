@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "feltetel.h"
+#include "bejaras.h"
 #include "osszekapcsolas.h"
 #include "tablak.h"
 #include "tesztsegito.h"

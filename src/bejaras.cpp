@@ -1,0 +1,568 @@
+// bejaras.cpp — the walk that runs a join plan (osszekapcsolas.h).
+//
+// The walk makes the combinations factor by factor, in factor order, each
+// factor's candidate rows in their order, so the product's order is kept.
+// The whole condition is checked on every combination made: on its cells
+// under the table's plan, on its composed text under a group's.
+#include "bejaras.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "feltetel.h"
+#include "osszekapcsolas.h"
+#include "sorolvaso.h"
+#include "szoveg.h"
+#include "tabla.h"
+
+namespace {
+
+using Terv = Osszekapcsolasi_terv;
+
+constexpr Sorszam nincs = std::numeric_limits<Sorszam>::max();
+
+// A keyed factor's candidates by the hash of their key cells: open
+// addressing over slots of (the hash's low half, the slot's first row + 1),
+// and for every row the next row of its slot + 1. Rows whose keys differ
+// but share a slot's hash half share a chain; the whole condition tells
+// them apart.
+class Kulcstabla {
+ public:
+  void foglal(std::size_t sorok) {
+    resek_.assign(sorok + sorok / 3 + 16, {0, 0});
+    lanc_.assign(sorok, 0);
+  }
+  // Puts a row first in its chain: rows are put from the last one up. Each
+  // is put some rows later, its slot asked for meanwhile; `kesz` puts the
+  // last ones.
+  void elore(std::uint64_t h, Sorszam sor) {
+    betolt(h);
+    if (fuggo_db_ >= tav) azonnal(fuggo_[fuggo_db_ % tav]);
+    fuggo_[fuggo_db_++ % tav] = {h, sor};
+  }
+  void kesz() {
+    for (std::size_t i = fuggo_db_ > tav ? fuggo_db_ - tav : 0; i < fuggo_db_; ++i)
+      azonnal(fuggo_[i % tav]);
+    fuggo_db_ = 0;
+  }
+  // The first row of the key's chain + 1, or 0 when there is none.
+  Sorszam elso(std::uint64_t h) const { return resek_[hely(h)].second; }
+  // Starts loading the slot where the key's search begins.
+  void betolt(std::uint64_t h) const { elore_betolt(&resek_[kezdohely(h)]); }
+  const std::vector<Sorszam>& lanc() const { return lanc_; }
+
+ private:
+  // The key's slot, or the empty slot where it would go. The hash's high
+  // half picks where to start, its low half tells the keys apart.
+  std::size_t kezdohely(std::uint64_t h) const {
+    return static_cast<std::size_t>(((h >> 32) * resek_.size()) >> 32);
+  }
+  std::size_t hely(std::uint64_t h) const {
+    const auto cimke = static_cast<std::uint32_t>(h);
+    std::size_t i = kezdohely(h);
+    while (resek_[i].second != 0 && resek_[i].first != cimke)
+      i = i + 1 == resek_.size() ? 0 : i + 1;
+    return i;
+  }
+
+  void azonnal(const std::pair<std::uint64_t, Sorszam>& sor) {
+    std::pair<std::uint32_t, Sorszam>& rese = resek_[hely(sor.first)];
+    lanc_[sor.second] = rese.second;
+    rese = {static_cast<std::uint32_t>(sor.first), sor.second + 1};
+  }
+
+  static constexpr std::size_t tav = 8;  // rows between asking for a slot and filling it
+  std::vector<std::pair<std::uint32_t, Sorszam>> resek_;
+  std::vector<Sorszam> lanc_;
+  std::array<std::pair<std::uint64_t, Sorszam>, tav> fuggo_{};  // rows not yet put, by count % tav
+  std::size_t fuggo_db_ = 0;
+};
+
+// One factor's candidate rows under one plan, and what cutting them once
+// gave.
+struct Tenyezo_jeloltjei {
+  // An ismetelt factor's: per candidate, the cells read, and the surplus
+  // commas when it is darabokra.
+  std::vector<std::string_view> cellak;
+  std::vector<std::size_t> tobbletek;
+  std::vector<Sorszam> jeloltek;  // a factor's without keys: the rows that pass its filters
+  Kulcstabla kulcstabla;          // a keyed factor's: the rows that pass its filters
+};
+
+// A plan with its factors' candidates: the table's own plan, gathered
+// before the walk, or a group's, gathered when the walk first enters the
+// group.
+struct Szakasz {
+  const Terv* terv = nullptr;
+  std::size_t eltolas = 0;                  // a group's; 0 for the table's own plan
+  std::vector<Tenyezo_jeloltjei> tenyezok;  // by factor; empty until gathered
+};
+
+// One of the factor's columns among the cells `vag` cut of its row.
+std::string_view cella(const Terv::Tenyezo& t, const std::string_view* cellai, int oszlop) {
+  return cellai[t.helye[static_cast<std::size_t>(oszlop)]];
+}
+
+// A candidate row of one factor: its number, and its place among the
+// factor's candidates.
+struct Jelolt {
+  Sorszam sor = nincs;
+  Sorszam hely = 0;
+};
+
+// The candidate rows of one factor for one choice of the earlier factors,
+// in ascending order: the rows its plan lets through, a list or the chain
+// of one key.
+class Jeloltek {
+ public:
+  void lista(const std::vector<Sorszam>& sorok) {
+    lista_ = &sorok;
+    lanc_ = nullptr;
+    kov_ = 0;
+  }
+  void lanc(Sorszam eleje, const std::vector<Sorszam>& lanc) {
+    lista_ = nullptr;
+    lanc_ = &lanc;
+    kov_ = eleje;
+  }
+
+  Jelolt kovetkezo() {
+    if (lanc_ != nullptr) {
+      if (kov_ == 0) return {};
+      const Sorszam sor = kov_ - 1;
+      kov_ = (*lanc_)[sor];
+      return {sor, 0};
+    }
+    if (kov_ == lista_->size()) return {};
+    const Sorszam hely = kov_++;
+    return {(*lista_)[hely], hely};
+  }
+
+ private:
+  const std::vector<Sorszam>* lista_ = nullptr;
+  const std::vector<Sorszam>* lanc_ = nullptr;
+  Sorszam kov_ = 0;  // the list's next place, or the chain's next row + 1 (0: the chain ended)
+};
+
+// Cuts a row into the cells that some comparison reads, in the order of
+// `olvasott`, and tells how many surplus commas it holds: those after its
+// last column, when that ends at a comma too (darabokra); else 0.
+std::size_t vag(const Terv::Tenyezo& t, std::string_view sor, std::string_view* cellai) {
+  const char* p = sor.data();
+  const char* const veg = p + sor.size();
+  std::size_t q = 0;
+  std::size_t vesszok = 0;
+  for (int k = 0; k + 1 < t.vagas; ++k) {
+    const char* vesszo = bajtig(p, veg, ',');
+    if (q < t.olvasott.size() && t.olvasott[q] == k)
+      cellai[q++] = std::string_view(p, static_cast<std::size_t>(vesszo - p));
+    vesszok += vesszo < veg;
+    p = vesszo < veg ? vesszo + 1 : veg;
+  }
+  if (q < t.olvasott.size()) cellai[q] = std::string_view(p, static_cast<std::size_t>(veg - p));
+  if (!t.darabokra) return 0;
+  vesszok += static_cast<std::size_t>(std::count(p, veg, ','));
+  return vesszok - static_cast<std::size_t>(t.oszlopszam - 1);
+}
+
+std::string_view ertek(const Terv& terv, const Feltetel::Operandus& o, const Terv::Tenyezo& t,
+                       const std::string_view* cellai) {
+  if (o.oszlop < 0) return o.ertek;
+  return cella(t, cellai, terv.helyek[static_cast<std::size_t>(o.oszlop)].oszlop);
+}
+
+bool szuron_atmegy(const Terv& terv, const Terv::Tenyezo& t, const std::string_view* cellai,
+                   const Feltetel& feltetel) {
+  for (const Feltetel::Kotelezo& k : t.szurok) {
+    const Feltetel::Osszehasonlitas& o = feltetel.osszehasonlitas(k.osszehasonlitas);
+    if (Feltetel::teljesul(o.muvelet, ertek(terv, o.bal, t, cellai),
+                           ertek(terv, o.jobb, t, cellai)) != k.teljesul)
+      return false;
+  }
+  return true;
+}
+
+// The hash of a factor's key cells, or of the earlier factors' cells they
+// must equal: the same for equal cells.
+template <class Cella>
+std::uint64_t kulcs_hash(const std::vector<Terv::Kulcs>& kulcsok, Cella&& cellaja) {
+  std::uint64_t h = 0;
+  for (const Terv::Kulcs& k : kulcsok)
+    h = hash_lepes(h, szoveg_hash(cellaja(k)));
+  return h;
+}
+
+// Where the walk stands in one factor: the plan it runs, its candidates for
+// the rows chosen in the earlier factors, and the cells that the later
+// factors read of its chosen row. Those are the row's own (cut into
+// `vagott`, or kept by the factor); for a row with surplus commas, the
+// pieces of the rows up to it (composed into `elotag`, cut into `darabok`)
+// that the group it enters reads.
+struct Szint {
+  Szakasz* szakasz = nullptr;
+  Jeloltek jeloltek;
+  std::vector<std::string_view> vagott;
+  std::string elotag;
+  std::vector<std::string_view> darabok;
+  const std::string_view* cellai = nullptr;
+};
+
+// The probes of the later factors' key tables, made some candidates of the
+// first factor ahead of the walk, along a chain of factors each keyed by
+// the one before it only (the second by the first): each probe's slot,
+// chain and row lie anywhere in memory, so they are asked for in three
+// steps, each once the step before has had time to arrive. A probe follows
+// the first row of the probe before it. The walk makes every probe again
+// itself.
+class Elore_kereses {
+ public:
+  // The factors of the chain after the first, at most `max_szint`.
+  static std::size_t szintek(const Terv& terv) {
+    if (terv.tenyezok[0].ismetelt) return 0;
+    std::size_t m = 0;
+    while (m < max_szint && m + 1 < terv.tenyezok.size()) {
+      const std::vector<Terv::Kulcs>& kulcsok = terv.tenyezok[m + 1].kulcsok;
+      if (kulcsok.empty() || !std::all_of(kulcsok.begin(), kulcsok.end(),
+                                          [&](const Terv::Kulcs& k) { return k.elozo == m; }))
+        break;
+      ++m;
+    }
+    return m;
+  }
+  explicit Elore_kereses(std::size_t szintek) : szintek_(szintek) {}
+
+  // Steps the probes of the first factor's candidates after the one at
+  // place `hely` of its list: for factor f of the chain, the slot
+  // `lepes` * 3 * (szintek - f + 1) candidates ahead, its chain and row
+  // `lepes` fewer ahead, the row's text `lepes` fewer again.
+  void lep(const Terv& terv, const Tenyezok_sorai& sorok, const Szakasz& szakasz,
+           std::size_t hely) {
+    const std::vector<Sorszam>& jeloltek = szakasz.tenyezok[0].jeloltek;
+    for (std::size_t f = 1; f <= szintek_; ++f) {
+      const Kulcstabla& kulcstabla = szakasz.tenyezok[f].kulcstabla;
+      const std::size_t elore = lepes * 3 * (szintek_ - f + 1);
+      if (const std::size_t q = hely + elore; q < jeloltek.size()) {
+        const Sorszam elozo = f == 1 ? jeloltek[q] + 1 : lancfok_[f - 1][q % gyuru];
+        hashek_[f][q % gyuru] = elozo == 0 ? 0 : hash(terv, f, sorok[f - 1][elozo - 1]);
+        kulcstabla.betolt(hashek_[f][q % gyuru]);
+      }
+      if (const std::size_t q = hely + elore - lepes; q < jeloltek.size()) {
+        Sorszam& elso = lancfok_[f][q % gyuru];
+        elso = kulcstabla.elso(hashek_[f][q % gyuru]);
+        if (elso != 0) {
+          elore_betolt(&kulcstabla.lanc()[elso - 1]);
+          sorok[f].helyet_betolt(elso - 1);
+        }
+      }
+      if (const std::size_t q = hely + elore - 2 * lepes; q < jeloltek.size())
+        if (const Sorszam elso = lancfok_[f][q % gyuru]; elso != 0)
+          sorok[f].szoveget_betolt(elso - 1);
+    }
+  }
+
+ private:
+  static constexpr std::size_t max_szint = 3, lepes = 4;
+  static constexpr std::size_t gyuru = 64;  // more than the farthest step ahead, 36
+
+  // The hash of the cells of factor f - 1's row that factor f's keys read.
+  std::uint64_t hash(const Terv& terv, std::size_t f, std::string_view sor) {
+    const Terv::Tenyezo& t = terv.tenyezok[f - 1];
+    cellak_.resize(t.olvasott.size());
+    vag(t, sor, cellak_.data());
+    return kulcs_hash(terv.tenyezok[f].kulcsok, [&](const Terv::Kulcs& k) {
+      return cella(t, cellak_.data(), k.elozo_oszlop);
+    });
+  }
+
+  std::size_t szintek_;
+  std::vector<std::string_view> cellak_;
+  // By factor of the chain, then by place % gyuru: the hashes probed, and
+  // the first rows of their chains + 1 (0: none).
+  std::array<std::array<std::uint64_t, gyuru>, max_szint + 1> hashek_{};
+  std::array<std::array<Sorszam, gyuru>, max_szint + 1> lancfok_{};
+};
+
+// Runs a plan over the factors' rows.
+class Bejaras {
+ public:
+  // Cuts every row of every factor once, for the table's own plan.
+  Bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Feltetel& feltetel);
+  // The combinations that the plan lets through and the whole condition
+  // accepts, in product order.
+  Kombinaciolista kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg);
+
+ private:
+  void gyujtes(Szakasz& szakasz, std::size_t elso, const Feltetel& feltetel) const;
+  void jeloltek_gyujtese(const Terv& terv, std::size_t i, Tenyezo_jeloltjei& tj,
+                         const Feltetel& feltetel) const;
+  void indit(std::size_t i, Szakasz& szakasz);
+  Szakasz* valaszt(std::size_t i, const Jelolt& j, const Feltetel& feltetel);
+  Szakasz& csoportja(std::size_t i, std::size_t tobblet);
+  bool belep(std::size_t i, Szakasz& csoport, const Feltetel& feltetel);
+  void utolso_listaja(const Feltetel& feltetel, Kombinaciolista& kivalasztott);
+
+  const Terv& terv_;
+  const Tenyezok_sorai& sorok_;
+  std::vector<Szakasz> szakaszok_;   // the table's own plan, then its groups' as terv_.csoportok
+  std::vector<Szint> szintek_;       // by factor
+  std::vector<Sorszam> valasztott_;  // the chosen row of each factor
+  std::optional<Elore_kereses> elore_;
+  // Under the table's own plan, the chosen rows' cells in the table's
+  // columns, for the whole condition.
+  std::vector<std::string_view> oszlopok_;
+  // The last factor's candidates as a batch for the whole condition: where
+  // each column's cells are and the step between rows, the first eight
+  // bytes of the last factor's cells, and the places of the candidates that
+  // pass.
+  std::vector<const std::string_view*> koteg_oszlopai_;
+  std::vector<std::size_t> koteg_lepesei_;
+  std::vector<std::vector<std::uint64_t>> koteg_elotagjai_;
+  std::vector<const std::uint64_t*> koteg_elotag_mutatok_;
+  std::vector<std::uint32_t> helyek_;
+};
+
+Bejaras::Bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Feltetel& feltetel)
+    : terv_(terv),
+      sorok_(sorok),
+      szakaszok_(1 + terv.csoportok.size()),
+      szintek_(sorok.size()),
+      valasztott_(sorok.size(), 0),
+      oszlopok_(terv.helyek.size()) {
+  szakaszok_[0].terv = &terv;
+  for (std::size_t g = 0; g < terv.csoportok.size(); ++g)
+    szakaszok_[g + 1] = {&terv.csoportok[g].terv, terv.csoportok[g].eltolas, {}};
+  gyujtes(szakaszok_[0], 0, feltetel);
+  if (const std::size_t szintek = Elore_kereses::szintek(terv); szintek > 0)
+    elore_.emplace(szintek);
+}
+
+// The candidates of the factors from `elso` on, under the plan.
+void Bejaras::gyujtes(Szakasz& szakasz, std::size_t elso, const Feltetel& feltetel) const {
+  szakasz.tenyezok.resize(sorok_.size());
+  for (std::size_t i = elso; i < sorok_.size(); ++i)
+    jeloltek_gyujtese(*szakasz.terv, i, szakasz.tenyezok[i], feltetel);
+}
+
+// Which rows of factor i pass its filters. A keyed factor's candidates go
+// straight into its key table, from the last row up, so that every chain
+// is in row order.
+void Bejaras::jeloltek_gyujtese(const Terv& terv, std::size_t i, Tenyezo_jeloltjei& tj,
+                                const Feltetel& feltetel) const {
+  const Terv::Tenyezo& t = terv.tenyezok[i];
+  const Sorindex& sorok = sorok_[i];
+  const std::size_t n = sorok.size();
+  const bool kulcsos = !t.kulcsok.empty();
+  std::vector<std::string_view> cellai(t.olvasott.size());
+  if (kulcsos) tj.kulcstabla.foglal(n);
+  for (std::size_t j = 0; j < n; ++j) {
+    const std::size_t r = kulcsos ? n - 1 - j : j;
+    const std::size_t tobblet = vag(t, sorok[r], cellai.data());
+    if (!szuron_atmegy(terv, t, cellai.data(), feltetel)) continue;
+    if (kulcsos) {
+      tj.kulcstabla.elore(
+          kulcs_hash(t.kulcsok,
+                     [&](const Terv::Kulcs& k) { return cella(t, cellai.data(), k.oszlop); }),
+          static_cast<Sorszam>(r));
+      continue;
+    }
+    tj.jeloltek.push_back(static_cast<Sorszam>(r));
+    if (!t.ismetelt) continue;
+    tj.cellak.insert(tj.cellak.end(), cellai.begin(), cellai.end());
+    if (t.darabokra) tj.tobbletek.push_back(tobblet);
+  }
+  if (kulcsos) tj.kulcstabla.kesz();
+}
+
+// Factor i's candidates under the plan, for the rows chosen before it.
+void Bejaras::indit(std::size_t i, Szakasz& szakasz) {
+  Szint& sz = szintek_[i];
+  sz.szakasz = &szakasz;
+  const Terv& terv = *szakasz.terv;
+  const Terv::Tenyezo& t = terv.tenyezok[i];
+  const Tenyezo_jeloltjei& tj = szakasz.tenyezok[i];
+  sz.vagott.resize(t.olvasott.size());
+  if (t.kulcsok.empty()) {
+    sz.jeloltek.lista(tj.jeloltek);
+    return;
+  }
+  const std::uint64_t h = kulcs_hash(t.kulcsok, [&](const Terv::Kulcs& k) {
+    return cella(terv.tenyezok[k.elozo], szintek_[k.elozo].cellai, k.elozo_oszlop);
+  });
+  sz.jeloltek.lanc(tj.kulcstabla.elso(h), tj.kulcstabla.lanc());
+}
+
+// Takes candidate j as factor i's row, with the cells the later factors and
+// the whole condition read of it. Returns the plan that the later factors
+// run: the same, or the group that a row with surplus commas enters; none
+// when the rows up to it fail that group's tests.
+Szakasz* Bejaras::valaszt(std::size_t i, const Jelolt& j, const Feltetel& feltetel) {
+  Szint& sz = szintek_[i];
+  const Terv::Tenyezo& t = sz.szakasz->terv->tenyezok[i];
+  const Tenyezo_jeloltjei& tj = sz.szakasz->tenyezok[i];
+  std::size_t tobblet = 0;
+  if (t.ismetelt) {
+    sz.cellai = tj.cellak.data() + std::size_t{j.hely} * t.olvasott.size();
+    if (t.darabokra) tobblet = tj.tobbletek[j.hely];
+  } else {
+    tobblet = vag(t, sorok_[i][j.sor], sz.vagott.data());
+    sz.cellai = sz.vagott.data();
+  }
+  if (tobblet > 0) {
+    Szakasz& csoport = csoportja(i, sz.szakasz->eltolas + tobblet);
+    return belep(i, csoport, feltetel) ? &csoport : nullptr;
+  }
+  if (sz.szakasz == &szakaszok_[0])
+    for (int c : t.olvasott)
+      oszlopok_[t.elso_oszlop + static_cast<std::size_t>(c)] = cella(t, sz.cellai, c);
+  return sz.szakasz;
+}
+
+// The group that factor i's row enters when the rows up to it hold
+// `tobblet` surplus commas.
+Szakasz& Bejaras::csoportja(std::size_t i, std::size_t tobblet) {
+  const std::pair<std::size_t, std::size_t> keresett{i, csoport_eltolasa(terv_, i, tobblet)};
+  const auto cs =
+      std::lower_bound(terv_.csoportok.begin(), terv_.csoportok.end(), keresett,
+                       [](const Terv::Csoport& c, const std::pair<std::size_t, std::size_t>& k) {
+                         return std::pair{c.tenyezo, c.eltolas} < k;
+                       });
+  return szakaszok_[1 + static_cast<std::size_t>(cs - terv_.csoportok.begin())];
+}
+
+// Enters the group with factor i's row: the rows up to it, composed and cut
+// at every comma, are what the group's tests and keys read of them. Whether
+// they pass those tests.
+bool Bejaras::belep(std::size_t i, Szakasz& csoport, const Feltetel& feltetel) {
+  Szint& sz = szintek_[i];
+  const Terv& terv = *csoport.terv;
+  const Terv::Tenyezo& t = terv.tenyezok[i];
+  sz.elotag.clear();
+  for (std::size_t f = 0; f <= i; ++f)
+    (sz.elotag += sorok_[f][valasztott_[f]]) += ',';
+  sz.elotag.pop_back();
+  sz.darabok.resize(t.olvasott.size());
+  vag(t, sz.elotag, sz.darabok.data());
+  sz.cellai = sz.darabok.data();
+  if (!szuron_atmegy(terv, t, sz.cellai, feltetel)) return false;
+  if (csoport.tenyezok.empty()) gyujtes(csoport, i + 1, feltetel);
+  return true;
+}
+
+// The last factor's candidates when it is walked whole under the table's
+// own plan: each completes a combination. There are as many of them as the
+// earlier choices times the factor's rows, so the whole condition is checked
+// over all of them at once, on the cells kept for them and the earlier
+// factors' chosen cells.
+void Bejaras::utolso_listaja(const Feltetel& feltetel, Kombinaciolista& kivalasztott) {
+  const Terv::Tenyezo& t = terv_.tenyezok.back();
+  const Tenyezo_jeloltjei& tj = szakaszok_[0].tenyezok.back();
+  if (tj.jeloltek.empty()) return;  // and no cells kept to point at
+  if (koteg_oszlopai_.empty()) {
+    koteg_oszlopai_.resize(oszlopok_.size());
+    koteg_lepesei_.assign(oszlopok_.size(), 0);
+    for (std::size_t c = 0; c < oszlopok_.size(); ++c)
+      koteg_oszlopai_[c] = &oszlopok_[c];
+    koteg_elotagjai_.resize(oszlopok_.size());
+    koteg_elotag_mutatok_.assign(oszlopok_.size(), nullptr);
+    for (std::size_t q = 0; q < t.olvasott.size(); ++q) {
+      const std::size_t c = t.elso_oszlop + static_cast<std::size_t>(t.olvasott[q]);
+      koteg_oszlopai_[c] = tj.cellak.data() + q;
+      koteg_lepesei_[c] = t.olvasott.size();
+      std::vector<std::uint64_t>& elotagok = koteg_elotagjai_[c];
+      elotagok.resize(tj.jeloltek.size());
+      for (std::size_t r = 0; r < elotagok.size(); ++r)
+        elotagok[r] = Feltetel::elso_nyolc(tj.cellak[r * t.olvasott.size() + q]);
+      koteg_elotag_mutatok_[c] = elotagok.data();
+    }
+  }
+  helyek_.resize(tj.jeloltek.size());
+  std::iota(helyek_.begin(), helyek_.end(), std::uint32_t{0});
+  feltetel.szur({koteg_oszlopai_.data(), koteg_lepesei_.data(), oszlopok_.size(),
+                 koteg_elotag_mutatok_.data()},
+                helyek_);
+  for (const std::uint32_t hely : helyek_) {
+    valasztott_.back() = tj.jeloltek[hely];
+    kivalasztott.hozzaad(valasztott_.data());
+  }
+}
+
+Kombinaciolista Bejaras::kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg) {
+  const std::size_t k = sorok_.size();
+  Szakasz* const sajat = &szakaszok_[0];
+  std::string sor;
+  Kombinaciolista kivalasztott(k);
+  std::size_t i = 0;
+  indit(0, *sajat);
+  for (;;) {
+    const Jelolt j = szintek_[i].jeloltek.kovetkezo();
+    if (j.sor == nincs) {
+      if (i == 0) break;
+      --i;
+      continue;
+    }
+    valasztott_[i] = j.sor;
+    if (i == 0 && elore_) elore_->lep(terv_, sorok_, *sajat, j.hely);
+    Szakasz* const tovabb = valaszt(i, j, feltetel);
+    if (tovabb == nullptr) continue;
+    if (i + 2 == k && tovabb == sajat && terv_.tenyezok[i + 1].ismetelt) {
+      utolso_listaja(feltetel, kivalasztott);
+      continue;
+    }
+    if (i + 1 < k) {
+      indit(++i, *tovabb);
+      continue;
+    }
+    bool teljesul;
+    if (tovabb == sajat) {
+      teljesul = feltetel.elvegez(oszlopok_.data());
+    } else {
+      (sor = szoveg.eleje(valasztott_.data())) += szoveg.utolso(valasztott_.data());
+      teljesul = feltetel.elvegez(sor);
+    }
+    if (teljesul) kivalasztott.hozzaad(valasztott_.data());
+  }
+  return kivalasztott;
+}
+
+// Every combination of the table, checked on its composed row text with
+// the commas its columns need.
+Kombinaciolista szovegen_ellenorzott(const Tabla_rek& tabla, const Tenyezok_sorai& sorok,
+                                     Kombinacio_szoveg& szoveg, Feltetel& feltetel) {
+  const std::size_t kell = static_cast<std::size_t>(tabla.oszlopszam() - 1);
+  std::string sor;
+  Kombinaciolista kivalasztott(sorok.size());
+  std::vector<Sorszam> szamai(sorok.size());
+  kombinaciokent(tabla, sorok, [&](const auto* szamok) {
+    (sor = szoveg.eleje(szamok)) += szoveg.utolso(szamok);
+    sor.append(hianyzo_vesszok(sor, kell), ',');
+    if (!feltetel.elvegez(sor)) return;
+    std::copy(szamok, szamok + sorok.size(), szamai.begin());
+    kivalasztott.hozzaad(szamai.data());
+  });
+  return kivalasztott;
+}
+
+}  // namespace
+
+bool sorszamozhato(const Tabla_rek& tabla) {
+  const std::vector<const Tabla_rek*> tenyezok = tenyezoi(tabla);
+  return std::all_of(tenyezok.begin(), tenyezok.end(),
+                     [](const Tabla_rek* t) { return t->sorok_szama() < std::size_t{nincs}; });
+}
+
+Kombinaciolista terv_vegrehajtasa(const Osszekapcsolasi_terv& terv, const Tabla_rek& tabla,
+                                  Feltetel& feltetel) {
+  const Tenyezok_sorai sorok = tenyezok_sorai(tenyezoi(tabla));
+  Kombinacio_szoveg szoveg(sorok);
+  if (terv.tartalek != Terv::Tartalek::nincs)
+    return szovegen_ellenorzott(tabla, sorok, szoveg, feltetel);
+  return Bejaras(terv, sorok, feltetel).kivalaszt(feltetel, szoveg);
+}
