@@ -19,6 +19,7 @@
 
 #include "feltetel.h"
 #include "osszekapcsolas.h"
+#include "parhuzamos.h"
 #include "sorolvaso.h"
 #include "szoveg.h"
 #include "tabla.h"
@@ -127,6 +128,12 @@ class Jeloltek {
     lista_ = &sorok;
     lanc_ = nullptr;
     kov_ = 0;
+    vege_ = static_cast<Sorszam>(sorok.size());
+  }
+  // Of the list, only the places [eleje, vege).
+  void resze(std::size_t eleje, std::size_t vege) {
+    kov_ = static_cast<Sorszam>(eleje);
+    vege_ = static_cast<Sorszam>(vege);
   }
   void lanc(Sorszam eleje, const std::vector<Sorszam>& lanc) {
     lista_ = nullptr;
@@ -141,7 +148,7 @@ class Jeloltek {
       kov_ = (*lanc_)[sor];
       return {sor, 0};
     }
-    if (kov_ == lista_->size()) return {};
+    if (kov_ == vege_) return {};
     const Sorszam hely = kov_++;
     return {(*lista_)[hely], hely};
   }
@@ -149,7 +156,8 @@ class Jeloltek {
  private:
   const std::vector<Sorszam>* lista_ = nullptr;
   const std::vector<Sorszam>* lanc_ = nullptr;
-  Sorszam kov_ = 0;  // the list's next place, or the chain's next row + 1 (0: the chain ended)
+  Sorszam kov_ = 0;   // the list's next place, or the chain's next row + 1 (0: the chain ended)
+  Sorszam vege_ = 0;  // the list's place where its candidates end
 };
 
 // Cuts a row into the cells that some comparison reads, in the order of
@@ -207,7 +215,7 @@ std::uint64_t kulcs_hash(const std::vector<Terv::Kulcs>& kulcsok, Cella&& cellaj
 // pieces of the rows up to it (composed into `elotag`, cut into `darabok`)
 // that the group it enters reads.
 struct Szint {
-  Szakasz* szakasz = nullptr;
+  const Szakasz* szakasz = nullptr;
   Jeloltek jeloltek;
   std::vector<std::string_view> vagott;
   std::string elotag;
@@ -290,74 +298,13 @@ class Elore_kereses {
   std::array<std::array<Sorszam, gyuru>, max_szint + 1> lancfok_{};
 };
 
-// Runs a plan over the factors' rows.
-class Bejaras {
- public:
-  // Cuts every row of every factor once, for the table's own plan.
-  Bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Feltetel& feltetel);
-  // The combinations that the plan lets through and the whole condition
-  // accepts, in product order.
-  Kombinaciolista kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg);
-
- private:
-  void gyujtes(Szakasz& szakasz, std::size_t elso, const Feltetel& feltetel) const;
-  void jeloltek_gyujtese(const Terv& terv, std::size_t i, Tenyezo_jeloltjei& tj,
-                         const Feltetel& feltetel) const;
-  void indit(std::size_t i, Szakasz& szakasz);
-  Szakasz* valaszt(std::size_t i, const Jelolt& j, const Feltetel& feltetel);
-  Szakasz& csoportja(std::size_t i, std::size_t tobblet);
-  bool belep(std::size_t i, Szakasz& csoport, const Feltetel& feltetel);
-  void utolso_listaja(const Feltetel& feltetel, Kombinaciolista& kivalasztott);
-
-  const Terv& terv_;
-  const Tenyezok_sorai& sorok_;
-  std::vector<Szakasz> szakaszok_;   // the table's own plan, then its groups' as terv_.csoportok
-  std::vector<Szint> szintek_;       // by factor
-  std::vector<Sorszam> valasztott_;  // the chosen row of each factor
-  std::optional<Elore_kereses> elore_;
-  // Under the table's own plan, the chosen rows' cells in the table's
-  // columns, for the whole condition.
-  std::vector<std::string_view> oszlopok_;
-  // The last factor's candidates as a batch for the whole condition: where
-  // each column's cells are and the step between rows, the first eight
-  // bytes of the last factor's cells, and the places of the candidates that
-  // pass.
-  std::vector<const std::string_view*> koteg_oszlopai_;
-  std::vector<std::size_t> koteg_lepesei_;
-  std::vector<std::vector<std::uint64_t>> koteg_elotagjai_;
-  std::vector<const std::uint64_t*> koteg_elotag_mutatok_;
-  std::vector<std::uint32_t> helyek_;
-};
-
-Bejaras::Bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Feltetel& feltetel)
-    : terv_(terv),
-      sorok_(sorok),
-      szakaszok_(1 + terv.csoportok.size()),
-      szintek_(sorok.size()),
-      valasztott_(sorok.size(), 0),
-      oszlopok_(terv.helyek.size()) {
-  szakaszok_[0].terv = &terv;
-  for (std::size_t g = 0; g < terv.csoportok.size(); ++g)
-    szakaszok_[g + 1] = {&terv.csoportok[g].terv, terv.csoportok[g].eltolas, {}};
-  gyujtes(szakaszok_[0], 0, feltetel);
-  if (const std::size_t szintek = Elore_kereses::szintek(terv); szintek > 0)
-    elore_.emplace(szintek);
-}
-
-// The candidates of the factors from `elso` on, under the plan.
-void Bejaras::gyujtes(Szakasz& szakasz, std::size_t elso, const Feltetel& feltetel) const {
-  szakasz.tenyezok.resize(sorok_.size());
-  for (std::size_t i = elso; i < sorok_.size(); ++i)
-    jeloltek_gyujtese(*szakasz.terv, i, szakasz.tenyezok[i], feltetel);
-}
-
 // Which rows of factor i pass its filters. A keyed factor's candidates go
 // straight into its key table, from the last row up, so that every chain
 // is in row order.
-void Bejaras::jeloltek_gyujtese(const Terv& terv, std::size_t i, Tenyezo_jeloltjei& tj,
-                                const Feltetel& feltetel) const {
+void jeloltek_gyujtese(const Terv& terv, std::size_t i, const Tenyezok_sorai& tenyezok_sorai,
+                       Tenyezo_jeloltjei& tj, const Feltetel& feltetel) {
   const Terv::Tenyezo& t = terv.tenyezok[i];
-  const Sorindex& sorok = sorok_[i];
+  const Sorindex& sorok = tenyezok_sorai[i];
   const std::size_t n = sorok.size();
   const bool kulcsos = !t.kulcsok.empty();
   std::vector<std::string_view> cellai(t.olvasott.size());
@@ -381,8 +328,77 @@ void Bejaras::jeloltek_gyujtese(const Terv& terv, std::size_t i, Tenyezo_jeloltj
   if (kulcsos) tj.kulcstabla.kesz();
 }
 
+// The candidates of the factors from `elso` on, under the plan.
+void gyujtes(Szakasz& szakasz, std::size_t elso, const Tenyezok_sorai& sorok,
+             const Feltetel& feltetel) {
+  szakasz.tenyezok.resize(sorok.size());
+  for (std::size_t i = elso; i < sorok.size(); ++i)
+    jeloltek_gyujtese(*szakasz.terv, i, sorok, szakasz.tenyezok[i], feltetel);
+}
+
+// Runs a plan over the factors' rows, a part of the first factor's
+// candidates at a time. The table's own plan, gathered before the walk, is
+// only read, so that the threads of one walk share it; each has a walker of
+// its own, with the groups' plans it has entered.
+// Each walker is written by its own thread only: apart from the others'
+// by a cache line at least.
+class alignas(64) Bejaras {
+ public:
+  Bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Szakasz& sajat);
+  // Adds the combinations that the plan lets through and the whole
+  // condition accepts, with the first factor's candidates at the places
+  // [eleje, vege) of its list, in product order.
+  void kivalaszt(const Feltetel& feltetel, std::size_t eleje, std::size_t vege,
+                 Kombinaciolista& kivalasztott);
+
+ private:
+  void indit(std::size_t i, const Szakasz& szakasz);
+  const Szakasz* valaszt(std::size_t i, const Jelolt& j, const Feltetel& feltetel);
+  Szakasz& csoportja(std::size_t i, std::size_t tobblet);
+  bool belep(std::size_t i, Szakasz& csoport, const Feltetel& feltetel);
+  void utolso_listaja(const Feltetel& feltetel, Kombinaciolista& kivalasztott);
+
+  const Terv& terv_;
+  const Tenyezok_sorai& sorok_;
+  const Szakasz& sajat_;             // the table's own plan, gathered
+  std::vector<Szakasz> csoportok_;   // the groups' plans, as terv_.csoportok
+  std::vector<Szint> szintek_;       // by factor
+  std::vector<Sorszam> valasztott_;  // the chosen row of each factor
+  std::optional<Elore_kereses> elore_;
+  Kombinacio_szoveg szoveg_;
+  // Under a group's plan, a combination's composed text and its cells, for
+  // the whole condition.
+  std::string sor_;
+  std::vector<std::string_view> sor_cellai_;
+  // Under the table's own plan, the chosen rows' cells in the table's
+  // columns, for the whole condition.
+  std::vector<std::string_view> oszlopok_;
+  // The last factor's candidates as a batch for the whole condition: where
+  // each column's cells are and the step between rows, the first eight
+  // bytes of the last factor's cells, and the places of the candidates that
+  // pass.
+  std::vector<const std::string_view*> koteg_oszlopai_;
+  std::vector<std::size_t> koteg_lepesei_;
+  std::vector<std::vector<std::uint64_t>> koteg_elotagjai_;
+  std::vector<const std::uint64_t*> koteg_elotag_mutatok_;
+  std::vector<std::uint32_t> helyek_;
+};
+
+Bejaras::Bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Szakasz& sajat)
+    : terv_(terv),
+      sorok_(sorok),
+      sajat_(sajat),
+      csoportok_(terv.csoportok.size()),
+      szintek_(sorok.size()),
+      valasztott_(sorok.size(), 0),
+      szoveg_(sorok),
+      oszlopok_(terv.helyek.size()) {
+  for (std::size_t g = 0; g < terv.csoportok.size(); ++g)
+    csoportok_[g] = {&terv.csoportok[g].terv, terv.csoportok[g].eltolas, {}};
+}
+
 // Factor i's candidates under the plan, for the rows chosen before it.
-void Bejaras::indit(std::size_t i, Szakasz& szakasz) {
+void Bejaras::indit(std::size_t i, const Szakasz& szakasz) {
   Szint& sz = szintek_[i];
   sz.szakasz = &szakasz;
   const Terv& terv = *szakasz.terv;
@@ -403,7 +419,7 @@ void Bejaras::indit(std::size_t i, Szakasz& szakasz) {
 // the whole condition read of it. Returns the plan that the later factors
 // run: the same, or the group that a row with surplus commas enters; none
 // when the rows up to it fail that group's tests.
-Szakasz* Bejaras::valaszt(std::size_t i, const Jelolt& j, const Feltetel& feltetel) {
+const Szakasz* Bejaras::valaszt(std::size_t i, const Jelolt& j, const Feltetel& feltetel) {
   Szint& sz = szintek_[i];
   const Terv::Tenyezo& t = sz.szakasz->terv->tenyezok[i];
   const Tenyezo_jeloltjei& tj = sz.szakasz->tenyezok[i];
@@ -419,7 +435,7 @@ Szakasz* Bejaras::valaszt(std::size_t i, const Jelolt& j, const Feltetel& feltet
     Szakasz& csoport = csoportja(i, sz.szakasz->eltolas + tobblet);
     return belep(i, csoport, feltetel) ? &csoport : nullptr;
   }
-  if (sz.szakasz == &szakaszok_[0])
+  if (sz.szakasz == &sajat_)
     for (int c : t.olvasott)
       oszlopok_[t.elso_oszlop + static_cast<std::size_t>(c)] = cella(t, sz.cellai, c);
   return sz.szakasz;
@@ -434,7 +450,7 @@ Szakasz& Bejaras::csoportja(std::size_t i, std::size_t tobblet) {
                        [](const Terv::Csoport& c, const std::pair<std::size_t, std::size_t>& k) {
                          return std::pair{c.tenyezo, c.eltolas} < k;
                        });
-  return szakaszok_[1 + static_cast<std::size_t>(cs - terv_.csoportok.begin())];
+  return csoportok_[static_cast<std::size_t>(cs - terv_.csoportok.begin())];
 }
 
 // Enters the group with factor i's row: the rows up to it, composed and cut
@@ -452,7 +468,7 @@ bool Bejaras::belep(std::size_t i, Szakasz& csoport, const Feltetel& feltetel) {
   vag(t, sz.elotag, sz.darabok.data());
   sz.cellai = sz.darabok.data();
   if (!szuron_atmegy(terv, t, sz.cellai, feltetel)) return false;
-  if (csoport.tenyezok.empty()) gyujtes(csoport, i + 1, feltetel);
+  if (csoport.tenyezok.empty()) gyujtes(csoport, i + 1, sorok_, feltetel);
   return true;
 }
 
@@ -463,7 +479,7 @@ bool Bejaras::belep(std::size_t i, Szakasz& csoport, const Feltetel& feltetel) {
 // factors' chosen cells.
 void Bejaras::utolso_listaja(const Feltetel& feltetel, Kombinaciolista& kivalasztott) {
   const Terv::Tenyezo& t = terv_.tenyezok.back();
-  const Tenyezo_jeloltjei& tj = szakaszok_[0].tenyezok.back();
+  const Tenyezo_jeloltjei& tj = sajat_.tenyezok.back();
   if (tj.jeloltek.empty()) return;  // and no cells kept to point at
   if (koteg_oszlopai_.empty()) {
     koteg_oszlopai_.resize(oszlopok_.size());
@@ -494,13 +510,15 @@ void Bejaras::utolso_listaja(const Feltetel& feltetel, Kombinaciolista& kivalasz
   }
 }
 
-Kombinaciolista Bejaras::kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg) {
+void Bejaras::kivalaszt(const Feltetel& feltetel, std::size_t eleje, std::size_t vege,
+                        Kombinaciolista& kivalasztott) {
   const std::size_t k = sorok_.size();
-  Szakasz* const sajat = &szakaszok_[0];
-  std::string sor;
-  Kombinaciolista kivalasztott(k);
+  const Szakasz* const sajat = &sajat_;
+  if (const std::size_t szintek = Elore_kereses::szintek(terv_); szintek > 0)
+    elore_.emplace(szintek);
   std::size_t i = 0;
   indit(0, *sajat);
+  szintek_[0].jeloltek.resze(eleje, vege);
   for (;;) {
     const Jelolt j = szintek_[i].jeloltek.kovetkezo();
     if (j.sor == nincs) {
@@ -510,7 +528,7 @@ Kombinaciolista Bejaras::kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg
     }
     valasztott_[i] = j.sor;
     if (i == 0 && elore_) elore_->lep(terv_, sorok_, *sajat, j.hely);
-    Szakasz* const tovabb = valaszt(i, j, feltetel);
+    const Szakasz* const tovabb = valaszt(i, j, feltetel);
     if (tovabb == nullptr) continue;
     if (i + 2 == k && tovabb == sajat && terv_.tenyezok[i + 1].ismetelt) {
       utolso_listaja(feltetel, kivalasztott);
@@ -524,29 +542,73 @@ Kombinaciolista Bejaras::kivalaszt(Feltetel& feltetel, Kombinacio_szoveg& szoveg
     if (tovabb == sajat) {
       teljesul = feltetel.elvegez(oszlopok_.data());
     } else {
-      (sor = szoveg.eleje(valasztott_.data())) += szoveg.utolso(valasztott_.data());
-      teljesul = feltetel.elvegez(sor);
+      (sor_ = szoveg_.eleje(valasztott_.data())) += szoveg_.utolso(valasztott_.data());
+      teljesul = feltetel.elvegez(sor_, sor_cellai_);
     }
     if (teljesul) kivalasztott.hozzaad(valasztott_.data());
   }
-  return kivalasztott;
 }
 
 // Every combination of the table, checked on its composed row text with
 // the commas its columns need.
 Kombinaciolista szovegen_ellenorzott(const Tabla_rek& tabla, const Tenyezok_sorai& sorok,
-                                     Kombinacio_szoveg& szoveg, Feltetel& feltetel) {
+                                     const Feltetel& feltetel) {
   const std::size_t kell = static_cast<std::size_t>(tabla.oszlopszam() - 1);
+  Kombinacio_szoveg szoveg(sorok);
   std::string sor;
+  std::vector<std::string_view> cellak;
   Kombinaciolista kivalasztott(sorok.size());
   std::vector<Sorszam> szamai(sorok.size());
   kombinaciokent(tabla, sorok, [&](const auto* szamok) {
     (sor = szoveg.eleje(szamok)) += szoveg.utolso(szamok);
     sor.append(hianyzo_vesszok(sor, kell), ',');
-    if (!feltetel.elvegez(sor)) return;
+    if (!feltetel.elvegez(sor, cellak)) return;
     std::copy(szamok, szamok + sorok.size(), szamai.begin());
     kivalasztott.hozzaad(szamai.data());
   });
+  return kivalasztott;
+}
+
+// How many combinations a walk of the plan tries: every candidate of the
+// first factor with every candidate of each factor walked whole, and with
+// about one row of each keyed factor.
+std::size_t probak_szama(const Terv& terv, const Szakasz& sajat) {
+  std::size_t probak = sajat.tenyezok[0].jeloltek.size();
+  for (std::size_t i = 1; i < terv.tenyezok.size(); ++i)
+    if (terv.tenyezok[i].ismetelt)
+      probak = sorok_szorzata(probak, sajat.tenyezok[i].jeloltek.size());
+  return probak;
+}
+
+// The walk of the table's own plan, gathered. When it tries many
+// combinations, the first factor's candidates are cut into parts that the
+// threads take as they come free, each part's combinations kept in a list
+// of its own; the lists are then joined in the parts' order, which is the
+// product's.
+Kombinaciolista bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Szakasz& sajat,
+                        const Feltetel& feltetel) {
+  const std::size_t elsok = sajat.tenyezok[0].jeloltek.size();
+  Kombinaciolista kivalasztott(sorok.size());
+  if (!szalakra_valo(probak_szama(terv, sajat))) {
+    Bejaras(terv, sorok, sajat).kivalaszt(feltetel, 0, elsok, kivalasztott);
+    return kivalasztott;
+  }
+  const std::vector<std::size_t> hatarok = szalak_reszei(elsok);
+  std::vector<Kombinaciolista> reszek;
+  reszek.reserve(hatarok.size() - 1);
+  for (std::size_t r = 0; r + 1 < hatarok.size(); ++r)
+    reszek.emplace_back(sorok.size());
+  std::vector<std::optional<Bejaras>> bejarok(szalak_szama());
+  szabad_szalakon(reszek.size(), [&](std::size_t szal, std::size_t r) {
+    if (!bejarok[szal]) bejarok[szal].emplace(terv, sorok, sajat);
+    // Filled where only this thread writes, and moved into place once full:
+    // the parts' lists lie side by side.
+    Kombinaciolista resz(sorok.size());
+    bejarok[szal]->kivalaszt(feltetel, hatarok[r], hatarok[r + 1], resz);
+    reszek[r] = std::move(resz);
+  });
+  for (Kombinaciolista& resz : reszek)
+    kivalasztott.hozzafuz(std::move(resz));
   return kivalasztott;
 }
 
@@ -559,10 +621,10 @@ bool sorszamozhato(const Tabla_rek& tabla) {
 }
 
 Kombinaciolista terv_vegrehajtasa(const Osszekapcsolasi_terv& terv, const Tabla_rek& tabla,
-                                  Feltetel& feltetel) {
+                                  const Feltetel& feltetel) {
   const Tenyezok_sorai sorok = tenyezok_sorai(tenyezoi(tabla));
-  Kombinacio_szoveg szoveg(sorok);
-  if (terv.tartalek != Terv::Tartalek::nincs)
-    return szovegen_ellenorzott(tabla, sorok, szoveg, feltetel);
-  return Bejaras(terv, sorok, feltetel).kivalaszt(feltetel, szoveg);
+  if (terv.tartalek != Terv::Tartalek::nincs) return szovegen_ellenorzott(tabla, sorok, feltetel);
+  Szakasz sajat{&terv, 0, {}};
+  gyujtes(sajat, 0, sorok, feltetel);
+  return bejaras(terv, sorok, sajat, feltetel);
 }

@@ -15,4 +15,4 @@ bool sorszamozhato(const Tabla_rek& tabla);
 // order: one row number per factor of the table (tenyezoi). Every factor
 // must be sorszamozhato.
 Kombinaciolista terv_vegrehajtasa(const Osszekapcsolasi_terv& terv, const Tabla_rek& tabla,
-                                  Feltetel& feltetel);
+                                  const Feltetel& feltetel);

@@ -388,9 +388,9 @@ bool Feltetel::egyenloseg(Feltetel_muvelet muvelet, bool teljesul) {
   return v.egyenlore == teljesul && v.kisebbre != teljesul && v.nagyobbra != teljesul;
 }
 
-bool Feltetel::elvegez(std::string_view sor) {
-  if (cellak_szama_ > 0) sor_cellai(sor, cellak_szama_, cellak_);
-  return elvegez(cellak_.data());
+bool Feltetel::elvegez(std::string_view sor, std::vector<std::string_view>& cellak) const {
+  if (cellak_szama_ > 0) sor_cellai(sor, cellak_szama_, cellak);
+  return elvegez(cellak.data());
 }
 
 // Each comparison between a column and a literal that comes out as required

@@ -153,8 +153,10 @@ class Feltetel {
   // when it has no structure (feltetel_szerkezete).
   static std::optional<Feltetel> fordit(std::string_view feltetel, const Tabla_rek& tabla);
 
-  // Whether the condition holds for a data row of the table, given by its row text.
-  bool elvegez(std::string_view sor);
+  // Whether the condition holds for a data row of the table, given by its
+  // row text: cut into `cellak`, or into the condition's own cells.
+  bool elvegez(std::string_view sor, std::vector<std::string_view>& cellak) const;
+  bool elvegez(std::string_view sor) { return elvegez(sor, cellak_); }
   // The same for a row given by its cells, by column; only the columns that
   // some comparison reads need to be set.
   bool elvegez(const std::string_view* cellak) const;

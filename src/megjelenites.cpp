@@ -54,35 +54,55 @@ class Szovegbe : public std::streambuf {
   std::string& cel_;
 };
 
-// The source text each thread renders the projection of in one round.
+// The source text each thread renders the projection of in one round, and
+// the combinations it renders of kept ones.
 constexpr std::size_t vetitett_darabmeret = std::size_t{2} << 20;
+constexpr std::size_t kombinacio_darabmeret = std::size_t{1} << 15;
 
-// The text a thread renders its pieces into, kept from round to round, so
-// that its buffers are taken once.
-struct Darab_kimenet {
-  std::string szoveg;
-  Szovegbe cel{szoveg};
-  std::ostream kimenet{&cel};
-  Kimenet ki{kimenet};
+// The texts that the threads of a rendering render their pieces into, one
+// per thread, kept from round to round, so that their buffers are taken
+// once.
+class Darab_kimenetek {
+ public:
+  Darab_kimenetek() : darabok_(szalak_szama()) {
+    for (std::unique_ptr<Darab>& d : darabok_)
+      d = std::make_unique<Darab>();
+  }
+  // Thread i renders its piece: rajzol(Kimenet&) writes it.
+  template <class Rajzol>
+  void rajzol(std::size_t i, Rajzol&& rajzol) {
+    Darab& d = *darabok_[i];
+    d.szoveg.clear();
+    rajzol(d.ki);
+    d.ki.kiurit();
+  }
+  // Writes what thread i rendered, once the round has ended.
+  void kiir(std::size_t i, Kimenet& ki) const { ki.ir(darabok_[i]->szoveg); }
+
+ private:
+  struct alignas(64) Darab {  // written by its own thread only
+    std::string szoveg;
+    Szovegbe cel{szoveg};
+    std::ostream kimenet{&cel};
+    Kimenet ki{kimenet};
+  };
+  std::vector<std::unique_ptr<Darab>> darabok_;
 };
 
 // A projection of a large stored text, its pieces rendered on several
 // threads, each into a text of its own, and written in order.
 void vetitett_szalakon(const Vetitett& v, std::string_view szoveg, Kimenet& ki) {
-  std::vector<std::unique_ptr<Darab_kimenet>> darabok(szalak_szama());
-  for (std::unique_ptr<Darab_kimenet>& d : darabok)
-    d = std::make_unique<Darab_kimenet>();
+  Darab_kimenetek darabok;
   korokben(
       szoveg, vetitett_darabmeret,
       [&](std::size_t i, std::string_view darab) {
-        Darab_kimenet& d = *darabok[i];
-        d.szoveg.clear();
-        vetitett_darab_cellai(v, darab, [&](const std::vector<std::string_view>& cellak) {
-          d.ki.sor(cellak.data(), cellak.size());
+        darabok.rajzol(i, [&](Kimenet& darab_ki) {
+          vetitett_darab_cellai(v, darab, [&](const std::vector<std::string_view>& cellak) {
+            darab_ki.sor(cellak.data(), cellak.size());
+          });
         });
-        d.ki.kiurit();
       },
-      [&](std::size_t i) { ki.ir(darabok[i]->szoveg); });
+      [&](std::size_t i) { darabok.kiir(i, ki); });
 }
 
 // A projection's rows, its cells written as they are cut from its source.
@@ -105,31 +125,64 @@ void sorai_kiir(const Tabla_rek& tabla, Kimenet& ki) {
       });
 }
 
+// Writes combinations of a table's factors' rows, one row each: their
+// rows' texts joined, with the commas the table's columns need.
+class Kombinacio_iro {
+ public:
+  Kombinacio_iro(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, Kimenet& ki)
+      : potolni_(potolni_kell(tabla)),
+        kell_(static_cast<std::size_t>(tabla.oszlopszam() - 1)),
+        szoveg_(sorok),
+        ki_(ki) {}
+
+  template <class Szam>
+  void operator()(const Szam* szamok) {
+    const std::string_view eleje = szoveg_.eleje(szamok), utolso = szoveg_.utolso(szamok);
+    if (!potolni_) {
+      ki_.ir(eleje, std::string_view(utolso.data(), utolso.size() + 1));  // with its "\n"
+      return;
+    }
+    ki_.ir(eleje);
+    ki_.ir(utolso);
+    for (std::size_t i = vesszok(eleje) + vesszok(utolso); i < kell_; ++i)
+      ki_.ir(',');
+    ki_.ir('\n');
+  }
+
+ private:
+  bool potolni_;
+  std::size_t kell_;
+  Kombinacio_szoveg szoveg_;
+  Kimenet& ki_;
+};
+
+// Many kept combinations, rendered in rounds on several threads, each
+// piece into a text of its own, and written in order.
+void kapcsolt_szalakon(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, Kimenet& ki) {
+  Darab_kimenetek darabok;
+  tartomany_korokben(
+      tabla.sorok_szama(), kombinacio_darabmeret,
+      [&](std::size_t i, std::size_t eleje, std::size_t vege) {
+        darabok.rajzol(i, [&](Kimenet& darab_ki) {
+          kapcsolt_reszei(tabla, sorok, eleje, vege, Kombinacio_iro(tabla, sorok, darab_ki));
+        });
+      },
+      [&](std::size_t i) { darabok.kiir(i, ki); });
+}
+
 // The rows of a product or a table of combinations, written as they are
-// produced, so that no more than one row is ever held.
+// produced, so that no more than one row (or, on several threads, a round
+// of rows) is ever held.
 void kombinaciok_kiir(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, Kimenet& ki) {
-  const bool potolni = potolni_kell(tabla);
-  if (!potolni && teljes_szorzat(tabla)) {
+  if (!potolni_kell(tabla) && teljes_szorzat(tabla)) {
     szorzat_kiir(sorok, {}, ki);
     return;
   }
-  Kombinacio_szoveg szoveg(sorok);
-  if (!potolni) {
-    kombinaciokent(tabla, sorok, [&](const auto* szamok) {
-      const std::string_view utolso = szoveg.utolso(szamok);
-      ki.ir(szoveg.eleje(szamok), std::string_view(utolso.data(), utolso.size() + 1));
-    });
+  if (kombinaciokat_tart(tabla) && szalakra_valo(tabla.sorok_szama())) {
+    kapcsolt_szalakon(tabla, sorok, ki);
     return;
   }
-  const std::size_t kell = static_cast<std::size_t>(tabla.oszlopszam() - 1);
-  kombinaciokent(tabla, sorok, [&](const auto* szamok) {
-    const std::string_view eleje = szoveg.eleje(szamok), utolso = szoveg.utolso(szamok);
-    ki.ir(eleje);
-    ki.ir(utolso);
-    for (std::size_t i = vesszok(eleje) + vesszok(utolso); i < kell; ++i)
-      ki.ir(',');
-    ki.ir('\n');
-  });
+  kombinaciokent(tabla, sorok, Kombinacio_iro(tabla, sorok, ki));
 }
 
 }  // namespace

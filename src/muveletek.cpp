@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "bejaras.h"
 #include "diagnozis.h"
 #include "epito.h"
 #include "feltetel.h"
 #include "kifejezesfa.h"
 #include "kivalogatas.h"
-#include "bejaras.h"
 #include "osszekapcsolas.h"
 #include "sorhalmaz.h"
 #include "sorkornyezet.h"

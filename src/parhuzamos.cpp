@@ -2,6 +2,7 @@
 #include "parhuzamos.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <limits>
@@ -18,12 +19,28 @@ namespace {
 // the tests take the threads' path, in many rounds.
 constexpr std::size_t szalakra_legalabb = 1;
 constexpr std::size_t legnagyobb_darab = 16;
+constexpr std::size_t legalabb_egysegek = 1;
+constexpr std::size_t legnagyobb_tartomany = 2;
 #else
-// A stored text shorter than this is scanned on one thread: starting a
-// thread would cost more than it saves.
+// A stored text shorter than this is scanned on one thread, and work on
+// fewer items than this is done on one: starting a thread would cost more
+// than it saves.
 constexpr std::size_t szalakra_legalabb = std::size_t{1} << 20;
 constexpr std::size_t legnagyobb_darab = std::numeric_limits<std::size_t>::max();
+constexpr std::size_t legalabb_egysegek = std::size_t{1} << 16;
+constexpr std::size_t legnagyobb_tartomany = std::numeric_limits<std::size_t>::max();
 #endif
+
+// The parts per thread that szalak_reszei cuts.
+constexpr std::size_t reszek_szalankent = 8;
+
+// Runs a round's pieces at once, then hands their results on in order.
+void kort_futtat(std::size_t darabok, const std::function<void(std::size_t)>& darabra,
+                 const std::function<void(std::size_t)>& sorban) {
+  egyszerre(darabok, darabra);
+  for (std::size_t i = 0; i < darabok; ++i)
+    sorban(i);
+}
 
 }  // namespace
 
@@ -73,7 +90,8 @@ void egyszerre(std::size_t n, const std::function<void(std::size_t)>& munka) {
 
 std::vector<std::string_view> sorhataron_darabol(std::string_view szoveg, std::size_t darabok) {
   std::vector<std::string_view> eredmeny;
-  const std::size_t cel = std::max<std::size_t>(szoveg.size() / std::max<std::size_t>(darabok, 1), 1);
+  const std::size_t cel =
+      std::max<std::size_t>(szoveg.size() / std::max<std::size_t>(darabok, 1), 1);
   while (!szoveg.empty()) {
     std::size_t vege = szoveg.size();
     if (eredmeny.size() + 1 < darabok && cel < szoveg.size()) {
@@ -104,9 +122,54 @@ void korokben(std::string_view szoveg, std::size_t darabmeret,
     if (kor > kormeret) kor = std::min(szoveg.find('\n', kormeret - 1), szoveg.size() - 1) + 1;
     const std::vector<std::string_view> darabok =
         sorhataron_darabol(szoveg.substr(0, kor), szalak_szama());
-    egyszerre(darabok.size(), [&](std::size_t i) { darabra(i, darabok[i]); });
-    for (std::size_t i = 0; i < darabok.size(); ++i)
-      sorban(i);
+    kort_futtat(
+        darabok.size(), [&](std::size_t i) { darabra(i, darabok[i]); }, sorban);
     szoveg.remove_prefix(kor);
   }
+}
+
+void tartomany_korokben(std::size_t n, std::size_t darabmeret,
+                        const std::function<void(std::size_t, std::size_t, std::size_t)>& darabra,
+                        const std::function<void(std::size_t)>& sorban) {
+  const std::size_t szalak = szalak_szama();
+  const std::size_t darab = std::max<std::size_t>(std::min(darabmeret, legnagyobb_tartomany), 1);
+  for (std::size_t eleje = 0; eleje < n;) {
+    const std::size_t kor = std::min(n - eleje, szalak * darab);
+    const std::size_t darabok = std::min(szalak, kor);
+    kort_futtat(
+        darabok,
+        [&](std::size_t i) {
+          darabra(i, eleje + kor * i / darabok, eleje + kor * (i + 1) / darabok);
+        },
+        sorban);
+    eleje += kor;
+  }
+}
+
+bool szalakra_valo(std::size_t egysegek) {
+  return szalak_szama() > 1 && egysegek >= legalabb_egysegek;
+}
+
+std::vector<std::size_t> szalak_reszei(std::size_t n) {
+  const std::size_t reszek = std::max<std::size_t>(
+      std::min(n, std::max(szalak_szama() * reszek_szalankent, n / legnagyobb_tartomany)), 1);
+  std::vector<std::size_t> hatarok(reszek + 1);
+  for (std::size_t i = 0; i <= reszek; ++i)
+    hatarok[i] = n * i / reszek;
+  return hatarok;
+}
+
+void szabad_szalakon(std::size_t reszek,
+                     const std::function<void(std::size_t szal, std::size_t resz)>& munka) {
+  std::atomic<std::size_t> kovetkezo{0};
+  std::atomic<bool> megall{false};
+  egyszerre(std::min<std::size_t>(szalak_szama(), reszek), [&](std::size_t szal) {
+    try {
+      for (std::size_t resz; !megall && (resz = kovetkezo++) < reszek;)
+        munka(szal, resz);
+    } catch (...) {
+      megall = true;
+      throw;
+    }
+  });
 }

@@ -34,8 +34,33 @@ void korokben(std::string_view szoveg, std::size_t darabmeret,
               const std::function<void(std::size_t, std::string_view)>& darabra,
               const std::function<void(std::size_t)>& sorban);
 
+// The same over the items [0, n) (combinations, rows by number): rounds of
+// about `szalak_szama()` * `darabmeret` items, each cut into pieces of the
+// same size; darabra(i, eleje, vege) for piece i, [eleje, vege), then
+// sorban(i) for each piece in order.
+void tartomany_korokben(std::size_t n, std::size_t darabmeret,
+                        const std::function<void(std::size_t, std::size_t, std::size_t)>& darabra,
+                        const std::function<void(std::size_t)>& sorban);
+
 // Calls munka(i) for every i < n at once, as korokben does for a round.
 void egyszerre(std::size_t n, const std::function<void(std::size_t)>& munka);
+
+// Whether work on `egysegek` items (the combinations a join tries, the rows
+// it renders) is worth more than one thread, and there is more than one.
+bool szalakra_valo(std::size_t egysegek);
+
+// [0, n) cut into consecutive parts of about the same size, several for
+// each thread, so that work whose parts take unequal times still keeps
+// every thread busy: the parts' ends, 0 first and n last.
+std::vector<std::size_t> szalak_reszei(std::size_t n);
+
+// Calls munka(szal, i) for every part i < reszek, each part taken, in
+// order, by whichever of at most szalak_szama() threads comes free first.
+// `szal` numbers the thread (below szalak_szama()), for work that keeps
+// state of its own per thread. An exception of munka stops the taking of
+// further parts and is thrown again once every thread has ended.
+void szabad_szalakon(std::size_t reszek,
+                     const std::function<void(std::size_t szal, std::size_t resz)>& munka);
 
 // `szoveg` (rows, each ended by "\n") cut into at most `darabok` pieces of
 // about the same size, each ending at the end of a row.

@@ -43,6 +43,10 @@ bool teljes_szorzat(const Tabla_rek& tabla);
 // walks: a product or a table of kept combinations.
 bool kombinaciokent_olvashato(const Tabla_rek& tabla);
 
+// Whether its rows are kept combinations, which kapcsolt_reszei walks by
+// number: a table of kept combinations.
+bool kombinaciokat_tart(const Tabla_rek& tabla);
+
 // Whether cellankent reads its rows: a table of any kind but a projection.
 bool cellankent_olvashato(const Tabla_rek& tabla);
 
@@ -248,9 +252,10 @@ void szorzatkent(const Tenyezok_sorai& sorok, Teendo&& teendo) {
   });
 }
 
-// Calls teendo(szamok) for every kept combination, in order.
+// Calls teendo(szamok) for the kept combinations [eleje, vege), in order.
 template <class Teendo>
-void kapcsolt_kombinacioi(const Kapcsolt& kapcsolt, const Tenyezok_sorai& sorok, Teendo&& teendo) {
+void kapcsolt_kombinacioi(const Kapcsolt& kapcsolt, const Tenyezok_sorai& sorok, std::size_t eleje,
+                          std::size_t vege, Teendo&& teendo) {
   // The rows that kept combinations take of the later factors lie anywhere
   // in them (those of the first factor ascend). Those of a factor too large
   // for the processor's caches are asked for some combinations ahead: where
@@ -260,9 +265,8 @@ void kapcsolt_kombinacioi(const Kapcsolt& kapcsolt, const Tenyezok_sorai& sorok,
   for (std::size_t f = 1; f < sorok.size(); ++f)
     if (sorok[f].size() >= nagy) nagyok.push_back(f);
   const Kombinaciolista& kombinaciok = kapcsolt.kombinaciok;
-  const std::size_t n = kombinaciok.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!nagyok.empty() && i + hely_elore < n) {
+  for (std::size_t i = eleje; i < vege; ++i) {
+    if (!nagyok.empty() && i + hely_elore < vege) {
       const Sorszam* hely = kombinaciok[i + hely_elore];
       const Sorszam* szoveg = kombinaciok[i + szoveg_elore];
       for (const std::size_t f : nagyok) {
@@ -282,7 +286,22 @@ void kombinaciokent(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, Teendo&
   std::visit(
       Fajtankent{[](const Tarolt&) { fajtahiba(); }, [](const Lista&) { fajtahiba(); },
                  [&](const Szorzat&) { szorzatkent(sorok, teendo); },
-                 [&](const Kapcsolt& k) { kapcsolt_kombinacioi(k, sorok, teendo); },
+                 [&](const Kapcsolt& k) {
+                   kapcsolt_kombinacioi(k, sorok, 0, k.kombinaciok.size(), teendo);
+                 },
+                 [](const Szurt_szorzat&) { fajtahiba(); }, [](const Vetitett&) { fajtahiba(); }},
+      tabla.sorok);
+}
+
+// Calls teendo(szamok) for the rows [eleje, vege) of a table that
+// kombinaciokat_tart, in order, with `sorok` the rows of its factors.
+template <class Teendo>
+void kapcsolt_reszei(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, std::size_t eleje,
+                     std::size_t vege, Teendo&& teendo) {
+  std::visit(
+      Fajtankent{[](const Tarolt&) { fajtahiba(); }, [](const Lista&) { fajtahiba(); },
+                 [](const Szorzat&) { fajtahiba(); },
+                 [&](const Kapcsolt& k) { kapcsolt_kombinacioi(k, sorok, eleje, vege, teendo); },
                  [](const Szurt_szorzat&) { fajtahiba(); }, [](const Vetitett&) { fajtahiba(); }},
       tabla.sorok);
 }

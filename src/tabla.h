@@ -93,6 +93,18 @@ class Kombinaciolista {
     std::copy(szamok, szamok + k_, &blokkok_.back()[(db_ % blokk) * k_]);
     ++db_;
   }
+  // Appends the combinations of `masik`, of as many factors, releasing its
+  // blocks as they are copied.
+  void hozzafuz(Kombinaciolista&& masik) {
+    for (std::size_t b = 0; b < masik.blokkok_.size(); ++b) {
+      const std::size_t db = std::min(blokk, masik.db_ - b * blokk);
+      for (std::size_t i = 0; i < db; ++i)
+        hozzaad(&masik.blokkok_[b][i * k_]);
+      masik.blokkok_[b].reset();
+    }
+    masik.blokkok_.clear();
+    masik.db_ = 0;
+  }
   std::size_t size() const { return db_; }
   // The row numbers of combination i.
   const Sorszam* operator[](std::size_t i) const { return &blokkok_[i / blokk][(i % blokk) * k_]; }
