@@ -298,34 +298,67 @@ class Elore_kereses {
   std::array<std::array<Sorszam, gyuru>, max_szint + 1> lancfok_{};
 };
 
-// Which rows of factor i pass its filters. A keyed factor's candidates go
-// straight into its key table, from the last row up, so that every chain
-// is in row order.
+// Calls munka(eleje, vege) for parts [eleje, vege) of [0, n) that cover it:
+// on several threads when n is worth it, else once, for the whole.
+template <class Munka>
+void reszenkent(std::size_t n, Munka&& munka) {
+  if (!szalakra_valo(n)) {
+    munka(std::size_t{0}, n);
+    return;
+  }
+  const std::vector<std::size_t> hatarok = szalak_reszei(n);
+  szabad_szalakon(hatarok.size() - 1,
+                  [&](std::size_t, std::size_t r) { munka(hatarok[r], hatarok[r + 1]); });
+}
+
+// A keyed factor's candidates, the rows that pass its filters, in its key
+// table. The rows are cut and their keys hashed first, in parts; the table
+// then takes them from the last row up, so that every chain is in row order.
+void kulcstablaba(const Terv& terv, const Terv::Tenyezo& t, const Sorindex& sorok,
+                  Kulcstabla& kulcstabla, const Feltetel& feltetel) {
+  const std::size_t n = sorok.size();
+  std::vector<std::uint64_t> hashek(n);
+  std::vector<char> atment(t.szurok.empty() ? 0 : n);
+  reszenkent(n, [&](std::size_t eleje, std::size_t vege) {
+    std::vector<std::string_view> cellai(t.olvasott.size());
+    for (std::size_t r = eleje; r < vege; ++r) {
+      vag(t, sorok[r], cellai.data());
+      if (!atment.empty()) atment[r] = szuron_atmegy(terv, t, cellai.data(), feltetel);
+      hashek[r] = kulcs_hash(
+          t.kulcsok, [&](const Terv::Kulcs& k) { return cella(t, cellai.data(), k.oszlop); });
+    }
+  });
+  kulcstabla.foglal(n);
+  for (std::size_t r = n; r-- > 0;)
+    if (atment.empty() || atment[r]) kulcstabla.elore(hashek[r], static_cast<Sorszam>(r));
+  kulcstabla.kesz();
+}
+
+// Which rows of factor i pass its filters, with the cells kept of them
+// when the factor is walked whole.
 void jeloltek_gyujtese(const Terv& terv, std::size_t i, const Tenyezok_sorai& tenyezok_sorai,
                        Tenyezo_jeloltjei& tj, const Feltetel& feltetel) {
   const Terv::Tenyezo& t = terv.tenyezok[i];
   const Sorindex& sorok = tenyezok_sorai[i];
   const std::size_t n = sorok.size();
-  const bool kulcsos = !t.kulcsok.empty();
+  if (!t.kulcsok.empty()) {
+    kulcstablaba(terv, t, sorok, tj.kulcstabla, feltetel);
+    return;
+  }
+  if (t.szurok.empty() && !t.ismetelt) {  // every row, and nothing of them kept
+    tj.jeloltek.resize(n);
+    std::iota(tj.jeloltek.begin(), tj.jeloltek.end(), Sorszam{0});
+    return;
+  }
   std::vector<std::string_view> cellai(t.olvasott.size());
-  if (kulcsos) tj.kulcstabla.foglal(n);
-  for (std::size_t j = 0; j < n; ++j) {
-    const std::size_t r = kulcsos ? n - 1 - j : j;
+  for (std::size_t r = 0; r < n; ++r) {
     const std::size_t tobblet = vag(t, sorok[r], cellai.data());
     if (!szuron_atmegy(terv, t, cellai.data(), feltetel)) continue;
-    if (kulcsos) {
-      tj.kulcstabla.elore(
-          kulcs_hash(t.kulcsok,
-                     [&](const Terv::Kulcs& k) { return cella(t, cellai.data(), k.oszlop); }),
-          static_cast<Sorszam>(r));
-      continue;
-    }
     tj.jeloltek.push_back(static_cast<Sorszam>(r));
     if (!t.ismetelt) continue;
     tj.cellak.insert(tj.cellak.end(), cellai.begin(), cellai.end());
     if (t.darabokra) tj.tobbletek.push_back(tobblet);
   }
-  if (kulcsos) tj.kulcstabla.kesz();
 }
 
 // The candidates of the factors from `elso` on, under the plan.
