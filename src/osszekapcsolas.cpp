@@ -156,6 +156,18 @@ Terv csoport_terve(const Terv& terv, std::size_t f, std::size_t eltolas, const F
 std::vector<char> tobbletek(const Tabla_rek& tenyezo, std::size_t legfeljebb) {
   std::vector<char> van(legfeljebb + 1, 0);
   const auto kell = static_cast<std::size_t>(tenyezo.oszlopszam() - 1);
+  // Every row holds `kell` commas at least, so when all of them hold no
+  // more than that together, none holds a surplus: most tables are counted
+  // so, at a stretch, without finding where each row ends.
+  std::size_t osszes = 0;
+  auto szamol = [&](std::string_view szoveg) {
+    osszes += static_cast<std::size_t>(std::count(szoveg.begin(), szoveg.end(), ','));
+  };
+  folytonos_reszei(tenyezo, szamol, szamol);
+  if (osszes == kell * tenyezo.sorok_szama()) {
+    van[0] = tenyezo.sorok_szama() > 0;
+    return van;
+  }
   soronkent(tenyezo, [&](std::string_view sor) {
     const auto vesszok = static_cast<std::size_t>(std::count(sor.begin(), sor.end(), ','));
     van[std::min(vesszok - kell, legfeljebb)] = 1;

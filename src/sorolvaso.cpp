@@ -144,10 +144,10 @@ void Sorindex::tarolt_kezdetei(const Tarolt& t) {
   std::vector<std::size_t> kezdet;
   kezdet.reserve(t.sorok + 1);
   kezdet.push_back(0);
-  auto sor_utan = [&](std::string_view sor) {
-    kezdet.push_back(static_cast<std::size_t>(sor.data() + sor.size() + 1 - szoveg_.data()));
-  };
-  szoveg_sorai(szoveg_, sor_utan);
+  sorvegek(szoveg_.data(), szoveg_.data() + szoveg_.size(), [&](const char* sorveg) {
+    kezdet.push_back(static_cast<std::size_t>(sorveg + 1 - szoveg_.data()));
+    return true;
+  });
   t.kezdet = std::move(kezdet);
 }
 

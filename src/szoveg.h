@@ -154,15 +154,15 @@ inline const char* elso_magas_bajt(const char* p, const char* veg) {
   return p;
 }
 
-// Calls jel(p) for every comma and line feed in [p, veg), in order, while
-// jel returns true; whether it was called for all of them. Where the
-// processor compares sixteen bytes at once, both are found in sixteen bytes
-// in one step, else in eight bytes as one word; the last few bytes one by
-// one. Rows are short, so the rows of a long text are cut in one pass
-// rather than one call per row.
-template <class Jel>
-bool vesszok_es_sorvegek(const char* p, const char* const veg, Jel&& jel) {
-  auto jelenkent = [&](const char* blokk, auto jelzok, int lepes) {
+// Calls jel(p) for every comma (when `vesszok`) and line feed in [p, veg),
+// in order, while jel returns true; whether it was called for all of them.
+// Where the processor compares sixteen bytes at once, they are found in
+// sixteen bytes in one step, else in eight bytes as one word; the last few
+// bytes one by one. Rows are short, so the rows of a long text are cut in
+// one pass rather than one call per row.
+template <bool vesszok, class Jel>
+bool jelenkent(const char* p, const char* const veg, Jel&& jel) {
+  auto jelzettek = [&](const char* blokk, auto jelzok, int lepes) {
     for (; jelzok != 0; jelzok &= jelzok - 1)
       if (!jel(blokk + std::countr_zero(jelzok) / lepes)) return false;
     return true;
@@ -171,9 +171,9 @@ bool vesszok_es_sorvegek(const char* p, const char* const veg, Jel&& jel) {
   const __m128i vesszo = _mm_set1_epi8(','), ujsor = _mm_set1_epi8('\n');
   for (; veg - p >= 16; p += 16) {
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const auto jelzok = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, vesszo), _mm_cmpeq_epi8(b, ujsor))));
-    if (!jelenkent(p, jelzok, 1)) return false;
+    __m128i egyezik = _mm_cmpeq_epi8(b, ujsor);
+    if constexpr (vesszok) egyezik = _mm_or_si128(egyezik, _mm_cmpeq_epi8(b, vesszo));
+    if (!jelzettek(p, static_cast<unsigned>(_mm_movemask_epi8(egyezik)), 1)) return false;
   }
 #else
   if constexpr (std::endian::native == std::endian::little) {
@@ -181,14 +181,25 @@ bool vesszok_es_sorvegek(const char* p, const char* const veg, Jel&& jel) {
     for (; veg - p >= 8; p += 8) {
       std::uint64_t w;
       std::memcpy(&w, p, 8);
-      if (!jelenkent(p, egyezo_bajtok(w, egyek * ',') | egyezo_bajtok(w, egyek * '\n'), 8))
-        return false;
+      std::uint64_t egyezik = egyezo_bajtok(w, egyek * '\n');
+      if constexpr (vesszok) egyezik |= egyezo_bajtok(w, egyek * ',');
+      if (!jelzettek(p, egyezik, 8)) return false;
     }
   }
 #endif
   for (; p < veg; ++p)
-    if ((*p == ',' || *p == '\n') && !jel(p)) return false;
+    if ((*p == '\n' || (vesszok && *p == ',')) && !jel(p)) return false;
   return true;
+}
+
+// jelenkent for every comma and line feed, and for every line feed.
+template <class Jel>
+bool vesszok_es_sorvegek(const char* p, const char* const veg, Jel&& jel) {
+  return jelenkent<true>(p, veg, jel);
+}
+template <class Jel>
+bool sorvegek(const char* p, const char* const veg, Jel&& jel) {
+  return jelenkent<false>(p, veg, jel);
 }
 
 // szoveg_hash for hashed containers of texts, usable with any text type.
