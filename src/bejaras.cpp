@@ -298,39 +298,51 @@ class Elore_kereses {
   std::array<std::array<Sorszam, gyuru>, max_szint + 1> lancfok_{};
 };
 
-// Calls munka(eleje, vege) for parts [eleje, vege) of [0, n) that cover it:
-// on several threads when n is worth it, else once, for the whole.
-template <class Munka>
-void reszenkent(std::size_t n, Munka&& munka) {
-  if (!szalakra_valo(n)) {
-    munka(std::size_t{0}, n);
-    return;
-  }
-  const std::vector<std::size_t> hatarok = szalak_reszei(n);
-  szabad_szalakon(hatarok.size() - 1,
-                  [&](std::size_t, std::size_t r) { munka(hatarok[r], hatarok[r + 1]); });
-}
+// The rows that each thread cuts and hashes in one round of building a
+// key table.
+constexpr std::size_t kulcs_darabmeret = std::size_t{1} << 16;
+
+// A piece of a round of building a key table: the places [eleje, vege),
+// counted from the last row up, with each row's key hash and whether it
+// passes the factor's filters.
+struct Hasheltek {
+  std::size_t eleje = 0, vege = 0;
+  std::vector<std::uint64_t> hashek;
+  std::vector<char> atment;
+};
 
 // A keyed factor's candidates, the rows that pass its filters, in its key
-// table. The rows are cut and their keys hashed first, in parts; the table
-// then takes them from the last row up, so that every chain is in row order.
+// table, which takes them from the last row up, so that every chain is in
+// row order. The rows are cut and their keys hashed in rounds, on several
+// threads when there are many.
 void kulcstablaba(const Terv& terv, const Terv::Tenyezo& t, const Sorindex& sorok,
                   Kulcstabla& kulcstabla, const Feltetel& feltetel) {
   const std::size_t n = sorok.size();
-  std::vector<std::uint64_t> hashek(n);
-  std::vector<char> atment(t.szurok.empty() ? 0 : n);
-  reszenkent(n, [&](std::size_t eleje, std::size_t vege) {
-    std::vector<std::string_view> cellai(t.olvasott.size());
-    for (std::size_t r = eleje; r < vege; ++r) {
-      vag(t, sorok[r], cellai.data());
-      if (!atment.empty()) atment[r] = szuron_atmegy(terv, t, cellai.data(), feltetel);
-      hashek[r] = kulcs_hash(
-          t.kulcsok, [&](const Terv::Kulcs& k) { return cella(t, cellai.data(), k.oszlop); });
-    }
-  });
   kulcstabla.foglal(n);
-  for (std::size_t r = n; r-- > 0;)
-    if (atment.empty() || atment[r]) kulcstabla.elore(hashek[r], static_cast<Sorszam>(r));
+  std::vector<Hasheltek> darabok(szalak_szama());
+  tartomany_korokben(
+      n, kulcs_darabmeret,
+      [&](std::size_t i, std::size_t eleje, std::size_t vege) {
+        Hasheltek& d = darabok[i];
+        d.eleje = eleje;
+        d.vege = vege;
+        d.hashek.resize(vege - eleje);
+        d.atment.assign(t.szurok.empty() ? 0 : vege - eleje, 0);
+        std::vector<std::string_view> cellai(t.olvasott.size());
+        for (std::size_t j = eleje; j < vege; ++j) {
+          vag(t, sorok[n - 1 - j], cellai.data());
+          if (!d.atment.empty())
+            d.atment[j - eleje] = szuron_atmegy(terv, t, cellai.data(), feltetel);
+          d.hashek[j - eleje] = kulcs_hash(
+              t.kulcsok, [&](const Terv::Kulcs& k) { return cella(t, cellai.data(), k.oszlop); });
+        }
+      },
+      [&](std::size_t i) {
+        const Hasheltek& d = darabok[i];
+        for (std::size_t j = d.eleje; j < d.vege; ++j)
+          if (d.atment.empty() || d.atment[j - d.eleje])
+            kulcstabla.elore(d.hashek[j - d.eleje], static_cast<Sorszam>(n - 1 - j));
+      });
   kulcstabla.kesz();
 }
 

@@ -131,7 +131,7 @@ void korokben(std::string_view szoveg, std::size_t darabmeret,
 void tartomany_korokben(std::size_t n, std::size_t darabmeret,
                         const std::function<void(std::size_t, std::size_t, std::size_t)>& darabra,
                         const std::function<void(std::size_t)>& sorban) {
-  const std::size_t szalak = szalak_szama();
+  const std::size_t szalak = szalakra_valo(n) ? szalak_szama() : 1;
   const std::size_t darab = std::max<std::size_t>(std::min(darabmeret, legnagyobb_tartomany), 1);
   for (std::size_t eleje = 0; eleje < n;) {
     const std::size_t kor = std::min(n - eleje, szalak * darab);

@@ -37,7 +37,8 @@ void korokben(std::string_view szoveg, std::size_t darabmeret,
 // The same over the items [0, n) (combinations, rows by number): rounds of
 // about `szalak_szama()` * `darabmeret` items, each cut into pieces of the
 // same size; darabra(i, eleje, vege) for piece i, [eleje, vege), then
-// sorban(i) for each piece in order.
+// sorban(i) for each piece in order. Items too few for more than one
+// thread (szalakra_valo) go in rounds of one piece, on the calling thread.
 void tartomany_korokben(std::size_t n, std::size_t darabmeret,
                         const std::function<void(std::size_t, std::size_t, std::size_t)>& darabra,
                         const std::function<void(std::size_t)>& sorban);
