@@ -5,6 +5,7 @@
 #include <atomic>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "parhuzamos.h"
@@ -42,6 +43,50 @@ TEST(Parhuzamos, DoesEveryPieceAndReportsAFailureOnceAllHaveEnded) {
                std::bad_alloc);
   for (const std::atomic<int>& m : megvolt)
     EXPECT_EQ(m.load(), 1);
+}
+
+// Rounds over numbered items, and the parts that the threads take: each
+// covers the items in order, without gaps or overlaps, whatever the count.
+TEST(Parhuzamos, CutsItemsIntoPiecesThatCoverThemInOrder) {
+  for (const std::size_t n : {0, 1, 2, 7, 100, 1 << 17, (1 << 17) + 3}) {
+    std::vector<std::pair<std::size_t, std::size_t>> darabok(szalak_szama());
+    std::size_t kovetkezo = 0;
+    tartomany_korokben(
+        n, 1000,
+        [&](std::size_t i, std::size_t eleje, std::size_t vege) {
+          darabok[i] = {eleje, vege};
+        },
+        [&](std::size_t i) {
+          EXPECT_EQ(darabok[i].first, kovetkezo) << n << " items";
+          EXPECT_LT(darabok[i].first, darabok[i].second) << n << " items";
+          kovetkezo = darabok[i].second;
+        });
+    EXPECT_EQ(kovetkezo, n);
+
+    const std::vector<std::size_t> hatarok = szalak_reszei(n);
+    ASSERT_GE(hatarok.size(), 2u);
+    EXPECT_EQ(hatarok.front(), 0u);
+    EXPECT_EQ(hatarok.back(), n);
+    for (std::size_t r = 0; r + 1 < hatarok.size(); ++r)
+      EXPECT_TRUE(n == 0 || hatarok[r] < hatarok[r + 1]) << n << " items, part " << r;
+  }
+}
+
+TEST(Parhuzamos, TakesEveryPartOnceOnTheThreadsItNames) {
+  std::vector<std::atomic<int>> megvolt(1000);
+  std::atomic<bool> jo_szal{true};
+  szabad_szalakon(megvolt.size(), [&](std::size_t szal, std::size_t resz) {
+    if (szal >= szalak_szama()) jo_szal = false;
+    ++megvolt[resz];
+  });
+  EXPECT_TRUE(jo_szal);
+  for (const std::atomic<int>& m : megvolt)
+    EXPECT_EQ(m.load(), 1);
+  EXPECT_THROW(szabad_szalakon(50,
+                               [&](std::size_t, std::size_t resz) {
+                                 if (resz == 20) throw std::bad_alloc();
+                               }),
+               std::bad_alloc);
 }
 
 }  // namespace

@@ -168,6 +168,34 @@ TEST(Sorlista, RowsInOrderAcrossBlocks) {
   EXPECT_EQ(lattott, 40u);
 }
 
+// A join's parts keep their combinations in lists of their own, joined in
+// order: whatever the lists' sizes against their blocks, the joined list
+// holds every combination once, in order, and the appended list is left
+// empty.
+TEST(Kombinaciolista, AppendsAnotherListInOrderAcrossBlocks) {
+  auto lista = [](Sorszam elso, std::size_t db) {
+    Kombinaciolista l(3);
+    for (Sorszam i = elso; i < elso + db; ++i) {
+      const Sorszam szamok[] = {i, i + 1, i + 2};
+      l.hozzaad(szamok);
+    }
+    return l;
+  };
+  for (const std::size_t elso_db : {0, 1, 4095, 4096, 5000})
+    for (const std::size_t masodik_db : {0, 1, 4097, 9000}) {
+      Kombinaciolista l = lista(0, elso_db);
+      Kombinaciolista masik = lista(static_cast<Sorszam>(elso_db), masodik_db);
+      l.hozzafuz(std::move(masik));
+      ASSERT_EQ(l.size(), elso_db + masodik_db);
+      EXPECT_EQ(masik.size(), 0u);
+      for (std::size_t i = 0; i < l.size(); ++i)
+        ASSERT_EQ(std::vector<Sorszam>(l[i], l[i] + 3),
+                  (std::vector<Sorszam>{static_cast<Sorszam>(i), static_cast<Sorszam>(i + 1),
+                                        static_cast<Sorszam>(i + 2)}))
+            << elso_db << " + " << masodik_db << ", combination " << i;
+    }
+}
+
 // The row index of a union's result lists the rows itself; moved (as the
 // index of a factor is, among a product's factors), it must still give
 // them.
