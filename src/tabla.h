@@ -89,17 +89,36 @@ class Kombinaciolista {
  public:
   explicit Kombinaciolista(std::size_t tenyezok) : k_(tenyezok) {}
   void hozzaad(const Sorszam* szamok) {
-    if (db_ % blokk == 0) blokkok_.emplace_back(new Sorszam[blokk * k_]);  // not zeroed first
-    std::copy(szamok, szamok + k_, &blokkok_.back()[(db_ % blokk) * k_]);
+    Sorszam* cel = szabad_hely();
+    // A combination is a few numbers: copied one by one, where a library
+    // call would cost more than the copy.
+    switch (k_) {
+      case 3:
+        cel[2] = szamok[2];
+        [[fallthrough]];
+      case 2:
+        cel[1] = szamok[1];
+        [[fallthrough]];
+      case 1:
+        cel[0] = szamok[0];
+        break;
+      default:
+        std::copy(szamok, szamok + k_, cel);
+    }
     ++db_;
   }
-  // Appends the combinations of `masik`, of as many factors, releasing its
-  // blocks as they are copied.
+  // Appends the combinations of `masik`, of as many factors, a run that
+  // fits in a block at a time, releasing its blocks as they are copied.
   void hozzafuz(Kombinaciolista&& masik) {
     for (std::size_t b = 0; b < masik.blokkok_.size(); ++b) {
-      const std::size_t db = std::min(blokk, masik.db_ - b * blokk);
-      for (std::size_t i = 0; i < db; ++i)
-        hozzaad(&masik.blokkok_[b][i * k_]);
+      const Sorszam* forras = masik.blokkok_[b].get();
+      for (std::size_t maradt = std::min(blokk, masik.db_ - b * blokk); maradt > 0;) {
+        const std::size_t db = std::min(maradt, blokk - db_ % blokk);
+        std::copy(forras, forras + db * k_, szabad_hely());
+        db_ += db;
+        forras += db * k_;
+        maradt -= db;
+      }
       masik.blokkok_[b].reset();
     }
     masik.blokkok_.clear();
@@ -113,6 +132,13 @@ class Kombinaciolista {
   // Combinations per block: small enough for the blocks of a few factors to
   // come from the heap rather than a mapping of their own each.
   static constexpr std::size_t blokk = std::size_t{1} << 12;
+
+  // Where the next combination goes, in a new block when the last is full.
+  Sorszam* szabad_hely() {
+    if (db_ % blokk == 0) blokkok_.emplace_back(new Sorszam[blokk * k_]);  // not zeroed first
+    return &blokkok_.back()[(db_ % blokk) * k_];
+  }
+
   std::size_t k_;
   std::size_t db_ = 0;
   std::vector<std::unique_ptr<Sorszam[]>> blokkok_;
