@@ -384,9 +384,8 @@ void gyujtes(Szakasz& szakasz, std::size_t elso, const Tenyezok_sorai& sorok,
 // Runs a plan over the factors' rows, a part of the first factor's
 // candidates at a time. The table's own plan, gathered before the walk, is
 // only read, so that the threads of one walk share it; each has a walker of
-// its own, with the groups' plans it has entered.
-// Each walker is written by its own thread only: apart from the others'
-// by a cache line at least.
+// its own, with the groups' plans it has entered, written by that thread
+// only and so kept a cache line at least from the others'.
 class alignas(64) Bejaras {
  public:
   Bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Szakasz& sajat);

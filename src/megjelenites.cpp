@@ -8,6 +8,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kimenet.h"
@@ -33,35 +34,63 @@ void szorzat_kiir(const Tenyezok_sorai& sorok, const std::vector<std::uint64_t>&
   });
 }
 
-// Where a Kimenet writes a piece of the output rendered on a thread of its
-// own: a text in memory.
-class Szovegbe : public std::streambuf {
- public:
-  explicit Szovegbe(std::string& cel) : cel_(cel) {}
-
- protected:
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    cel_.append(s, static_cast<std::size_t>(n));
-    return n;
-  }
-  int_type overflow(int_type c) override {
-    if (!traits_type::eq_int_type(c, traits_type::eof()))
-      cel_.push_back(traits_type::to_char_type(c));
-    return c;
-  }
-
- private:
-  std::string& cel_;
-};
-
 // The source text each thread renders the projection of in one round, and
 // the combinations it renders of kept ones.
 constexpr std::size_t vetitett_darabmeret = std::size_t{2} << 20;
 constexpr std::size_t kombinacio_darabmeret = std::size_t{1} << 15;
+#ifdef RELALG_KIS_DARABOK
+// The tests' build: room for a row or two, so that most pieces do not fit
+// and are rendered again.
+constexpr std::size_t darab_helye = 32;
+#else
+// The room of the text a thread renders its piece into: a piece of either
+// kind, with rows of up to a hundred bytes, fits.
+constexpr std::size_t darab_helye = std::size_t{4} << 20;
+#endif
+
+// Where a Kimenet writes a piece of the output rendered on a thread of its
+// own: a text in memory whose room is taken once, before any of the
+// output is written, and never grows, so that a rendering that runs out of
+// memory has still written nothing. A piece that does not fit is dropped
+// whole, and tele() says so.
+class Szovegbe : public std::streambuf {
+ public:
+  Szovegbe() { szoveg_.reserve(darab_helye); }
+  void uj() {
+    szoveg_.clear();
+    tele_ = false;
+  }
+  bool tele() const { return tele_; }
+  std::string_view szoveg() const { return szoveg_; }
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    hozzaad(std::string_view(s, static_cast<std::size_t>(n)));
+    return n;
+  }
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      const char b = traits_type::to_char_type(c);
+      hozzaad(std::string_view(&b, 1));
+    }
+    return c;
+  }
+
+ private:
+  void hozzaad(std::string_view s) {
+    if (tele_ || s.size() > szoveg_.capacity() - szoveg_.size()) {
+      tele_ = true;
+      return;
+    }
+    szoveg_.append(s);
+  }
+
+  std::string szoveg_;
+  bool tele_ = false;
+};
 
 // The texts that the threads of a rendering render their pieces into, one
-// per thread, kept from round to round, so that their buffers are taken
-// once.
+// per thread, kept from round to round.
 class Darab_kimenetek {
  public:
   Darab_kimenetek() : darabok_(szalak_szama()) {
@@ -72,17 +101,25 @@ class Darab_kimenetek {
   template <class Rajzol>
   void rajzol(std::size_t i, Rajzol&& rajzol) {
     Darab& d = *darabok_[i];
-    d.szoveg.clear();
+    d.cel.uj();
     rajzol(d.ki);
     d.ki.kiurit();
   }
-  // Writes what thread i rendered, once the round has ended.
-  void kiir(std::size_t i, Kimenet& ki) const { ki.ir(darabok_[i]->szoveg); }
+  // Writes what thread i rendered, once the round has ended; a piece too
+  // large for its text is rendered again, by rajzol(ki), straight into the
+  // output.
+  template <class Rajzol>
+  void kiir(std::size_t i, Kimenet& ki, Rajzol&& rajzol) const {
+    const Darab& d = *darabok_[i];
+    if (d.cel.tele())
+      rajzol(ki);
+    else
+      ki.ir(d.cel.szoveg());
+  }
 
  private:
   struct alignas(64) Darab {  // written by its own thread only
-    std::string szoveg;
-    Szovegbe cel{szoveg};
+    Szovegbe cel;
     std::ostream kimenet{&cel};
     Kimenet ki{kimenet};
   };
@@ -93,16 +130,21 @@ class Darab_kimenetek {
 // threads, each into a text of its own, and written in order.
 void vetitett_szalakon(const Vetitett& v, std::string_view szoveg, Kimenet& ki) {
   Darab_kimenetek darabok;
+  std::vector<std::string_view> darabjai(szalak_szama());
+  auto rajzolo = [&](std::size_t i) {
+    return [&, i](Kimenet& cel) {
+      vetitett_darab_cellai(v, darabjai[i], [&](const std::vector<std::string_view>& cellak) {
+        cel.sor(cellak.data(), cellak.size());
+      });
+    };
+  };
   korokben(
       szoveg, vetitett_darabmeret,
       [&](std::size_t i, std::string_view darab) {
-        darabok.rajzol(i, [&](Kimenet& darab_ki) {
-          vetitett_darab_cellai(v, darab, [&](const std::vector<std::string_view>& cellak) {
-            darab_ki.sor(cellak.data(), cellak.size());
-          });
-        });
+        darabjai[i] = darab;
+        darabok.rajzol(i, rajzolo(i));
       },
-      [&](std::size_t i) { darabok.kiir(i, ki); });
+      [&](std::size_t i) { darabok.kiir(i, ki, rajzolo(i)); });
 }
 
 // A projection's rows, its cells written as they are cut from its source.
@@ -160,14 +202,20 @@ class Kombinacio_iro {
 // piece into a text of its own, and written in order.
 void kapcsolt_szalakon(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, Kimenet& ki) {
   Darab_kimenetek darabok;
+  std::vector<std::pair<std::size_t, std::size_t>> darabjai(szalak_szama());
+  auto rajzolo = [&](std::size_t i) {
+    return [&, i](Kimenet& cel) {
+      kapcsolt_reszei(tabla, sorok, darabjai[i].first, darabjai[i].second,
+                      Kombinacio_iro(tabla, sorok, cel));
+    };
+  };
   tartomany_korokben(
       tabla.sorok_szama(), kombinacio_darabmeret,
       [&](std::size_t i, std::size_t eleje, std::size_t vege) {
-        darabok.rajzol(i, [&](Kimenet& darab_ki) {
-          kapcsolt_reszei(tabla, sorok, eleje, vege, Kombinacio_iro(tabla, sorok, darab_ki));
-        });
+        darabjai[i] = {eleje, vege};
+        darabok.rajzol(i, rajzolo(i));
       },
-      [&](std::size_t i) { darabok.kiir(i, ki); });
+      [&](std::size_t i) { darabok.kiir(i, ki, rajzolo(i)); });
 }
 
 // The rows of a product or a table of combinations, written as they are
