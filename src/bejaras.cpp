@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -624,11 +625,36 @@ std::size_t probak_szama(const Terv& terv, const Szakasz& sajat) {
   return probak;
 }
 
+// The parts' lists of a walk on several threads, joined into the whole in
+// the parts' order, which is the product's: each as soon as every part
+// before it is done, by the thread that completes that run, so that few
+// parts wait at any time, and their memory goes back to the heaps of the
+// threads that fill the next ones.
+class Reszek_osszefuzese {
+ public:
+  Reszek_osszefuzese(std::size_t reszek, Kombinaciolista& egesz)
+      : reszek_(reszek), kesz_(reszek, 0), egesz_(egesz) {}
+
+  void kesz(std::size_t r, Kombinaciolista&& resz) {
+    const std::lock_guard<std::mutex> zar(zar_);
+    reszek_[r] = std::move(resz);
+    kesz_[r] = 1;
+    for (; kovetkezo_ < kesz_.size() && kesz_[kovetkezo_]; ++kovetkezo_)
+      egesz_.hozzafuz(std::move(*reszek_[kovetkezo_]));
+  }
+
+ private:
+  std::mutex zar_;
+  std::vector<std::optional<Kombinaciolista>> reszek_;  // the parts done, not yet joined
+  std::vector<char> kesz_;
+  std::size_t kovetkezo_ = 0;  // the first part not yet joined
+  Kombinaciolista& egesz_;
+};
+
 // The walk of the table's own plan, gathered. When it tries many
 // combinations, the first factor's candidates are cut into parts that the
-// threads take as they come free, each part's combinations kept in a list
-// of its own; the lists are then joined in the parts' order, which is the
-// product's.
+// threads take as they come free, each part's combinations filled into a
+// list of its own, which only its thread writes.
 Kombinaciolista bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Szakasz& sajat,
                         const Feltetel& feltetel) {
   const std::size_t elsok = sajat.tenyezok[0].jeloltek.size();
@@ -638,21 +664,14 @@ Kombinaciolista bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Sza
     return kivalasztott;
   }
   const std::vector<std::size_t> hatarok = szalak_reszei(elsok);
-  std::vector<Kombinaciolista> reszek;
-  reszek.reserve(hatarok.size() - 1);
-  for (std::size_t r = 0; r + 1 < hatarok.size(); ++r)
-    reszek.emplace_back(sorok.size());
+  Reszek_osszefuzese osszefuzes(hatarok.size() - 1, kivalasztott);
   std::vector<std::optional<Bejaras>> bejarok(szalak_szama());
-  szabad_szalakon(reszek.size(), [&](std::size_t szal, std::size_t r) {
+  szabad_szalakon(hatarok.size() - 1, [&](std::size_t szal, std::size_t r) {
     if (!bejarok[szal]) bejarok[szal].emplace(terv, sorok, sajat);
-    // Filled where only this thread writes, and moved into place once full:
-    // the parts' lists lie side by side.
     Kombinaciolista resz(sorok.size());
     bejarok[szal]->kivalaszt(feltetel, hatarok[r], hatarok[r + 1], resz);
-    reszek[r] = std::move(resz);
+    osszefuzes.kesz(r, std::move(resz));
   });
-  for (Kombinaciolista& resz : reszek)
-    kivalasztott.hozzafuz(std::move(resz));
   return kivalasztott;
 }
 
