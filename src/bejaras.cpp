@@ -635,16 +635,25 @@ class Reszek_osszefuzese {
   Reszek_osszefuzese(std::size_t reszek, Kombinaciolista& egesz)
       : reszek_(reszek), kesz_(reszek, 0), egesz_(egesz) {}
 
+  // A join that runs out of memory leaves its part half copied: no later
+  // part is joined after it, and the walk's failure is thrown on.
   void kesz(std::size_t r, Kombinaciolista&& resz) {
     const std::lock_guard<std::mutex> zar(zar_);
+    if (elakadt_) return;
     reszek_[r] = std::move(resz);
     kesz_[r] = 1;
-    for (; kovetkezo_ < kesz_.size() && kesz_[kovetkezo_]; ++kovetkezo_)
-      egesz_.hozzafuz(std::move(*reszek_[kovetkezo_]));
+    try {
+      for (; kovetkezo_ < kesz_.size() && kesz_[kovetkezo_]; ++kovetkezo_)
+        egesz_.hozzafuz(std::move(*reszek_[kovetkezo_]));
+    } catch (...) {
+      elakadt_ = true;
+      throw;
+    }
   }
 
  private:
   std::mutex zar_;
+  bool elakadt_ = false;
   std::vector<std::optional<Kombinaciolista>> reszek_;  // the parts done, not yet joined
   std::vector<char> kesz_;
   std::size_t kovetkezo_ = 0;  // the first part not yet joined

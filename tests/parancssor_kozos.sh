@@ -11,6 +11,7 @@ input_msg='Az input filet nem tudom megnyitni!'
 output_msg='Az output filet nem tudom megnyitni!'
 write_msg=$'Az output filet nem tudom \xedrni!'
 too_large_msg=$'Az input file t\xfal nagy, nem f\xe9r a mem\xf3ri\xe1ba!'
+memory_msg=$'Nem minden kifejez\xe9shez volt el\xe9g mem\xf3ria!'
 
 printf 'A(x)\n1\n\nA\n' >in.txt
 expected=$'A(x)\n1\n\nA\n\nAx\n1\n'

@@ -75,6 +75,21 @@ if [ -z "${RELALG_SANITIZED:-}" ]; then
   rc=$?
   [ "$rc" = 5 ] || fail "script larger than the address space: exit code $rc, expected 5"
   [ "$console" = "$too_large_msg" ] || fail "script larger than the address space: console $(printf %q "$console")"
+
+  # A join too large for the memory left fails alone, whatever the number of
+  # threads that walk it: its line shows the message, the line after it its
+  # table, and the run ends with exit code 4.
+  rows=$(seq 0 23999)
+  printf 'R(a)\n%s\n\nS(b)\n%s\n\nselect(product(R,S),NEQ(a,b))\nS' "$rows" "$rows" >join.txt
+  printf '%s\nNincs el\xe9g mem\xf3ria ehhez a kifejez\xe9shez\nSb\n%s\n' "$(cat join.txt)" "$rows" >join.expected
+  for threads in 1 2 7; do
+    console=$(ulimit -v 1048576; RELALG_THREADS=$threads timeout 60 "$relalg" join.txt join.out 2>&1)
+    rc=$?
+    [ "$rc" = 4 ] || fail "join too large for memory on $threads threads: exit code $rc, expected 4"
+    [ "$console" = "$memory_msg" ] ||
+      fail "join too large for memory on $threads threads: console $(printf %q "$console")"
+    cmp -s join.out join.expected || fail "join too large for memory on $threads threads: output differs"
+  done
 fi
 
 # An output that is the input file itself, by any name, is refused.
