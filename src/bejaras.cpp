@@ -632,8 +632,7 @@ std::size_t probak_szama(const Terv& terv, const Szakasz& sajat) {
 // threads that fill the next ones.
 class Reszek_osszefuzese {
  public:
-  Reszek_osszefuzese(std::size_t reszek, Kombinaciolista& egesz)
-      : reszek_(reszek), kesz_(reszek, 0), egesz_(egesz) {}
+  Reszek_osszefuzese(std::size_t reszek, Kombinaciolista& egesz) : reszek_(reszek), egesz_(egesz) {}
 
   // A join that runs out of memory leaves its part half copied: no later
   // part is joined after it, and the walk's failure is thrown on.
@@ -641,9 +640,8 @@ class Reszek_osszefuzese {
     const std::lock_guard<std::mutex> zar(zar_);
     if (elakadt_) return;
     reszek_[r] = std::move(resz);
-    kesz_[r] = 1;
     try {
-      for (; kovetkezo_ < kesz_.size() && kesz_[kovetkezo_]; ++kovetkezo_)
+      for (; kovetkezo_ < reszek_.size() && reszek_[kovetkezo_]; ++kovetkezo_)
         egesz_.hozzafuz(std::move(*reszek_[kovetkezo_]));
     } catch (...) {
       elakadt_ = true;
@@ -654,9 +652,8 @@ class Reszek_osszefuzese {
  private:
   std::mutex zar_;
   bool elakadt_ = false;
-  std::vector<std::optional<Kombinaciolista>> reszek_;  // the parts done, not yet joined
-  std::vector<char> kesz_;
-  std::size_t kovetkezo_ = 0;  // the first part not yet joined
+  std::vector<std::optional<Kombinaciolista>> reszek_;  // the parts done; before kovetkezo_, joined
+  std::size_t kovetkezo_ = 0;                           // the first part not yet joined
   Kombinaciolista& egesz_;
 };
 
