@@ -201,7 +201,7 @@ void unio(const Muvelet& m, Muveleti_kornyezet& k, const Nev& a, const Nev& b, N
   std::unique_ptr<Sorhalmaz> halmaz;
   if (elozo.tabla == ta) {
     halmaz = std::move(elozo.halmaz);
-    halmaz->betesz(elozo.ujak);
+    halmaz->betesz(std::get<Lista>(ta->sorok).sorok);
   } else {
     halmaz = std::make_unique<Sorhalmaz>(*ta, false);
   }
@@ -216,18 +216,16 @@ void unio(const Muvelet& m, Muveleti_kornyezet& k, const Nev& a, const Nev& b, N
   } else {
     soronkent(*ta, [&](std::string_view sor) { epito.sor(sor, ta->oszlopszam()); });
   }
-  std::vector<std::string_view> ujak;
   std::size_t r = 0;
   soronkent(*tb, [&](std::string_view sor) {
-    if (elsoben[r++]) return;
-    epito.sor(sor, tb->oszlopszam());
-    ujak.push_back(sor);
+    if (!elsoben[r++]) epito.sor(sor, tb->oszlopszam());
   });
   std::unique_ptr<Tabla_rek> tabla = epito.kesz();
   // The set holds the result's rows, once the new ones are in, only when
-  // none had to be completed. They go in when a union extends the result.
-  if (egeszek && tb->oszlopszam() >= tabla->oszlopszam())
-    elozo = {tabla.get(), std::move(halmaz), std::move(ujak)};
+  // none had to be completed. Then the result lists its first operand's
+  // rows and, after them, the new ones as they lie, which go in when a
+  // union extends the result.
+  if (egeszek && tb->oszlopszam() >= tabla->oszlopszam()) elozo = {tabla.get(), std::move(halmaz)};
   felvesz_eredmeny(k, std::move(tabla), eredmeny);
 }
 

@@ -3,21 +3,43 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "parhuzamos.h"
+#include "sorlista.h"
 #include "sorolvaso.h"
 #include "szoveg.h"
 
 namespace {
 
-constexpr std::uint64_t ures = 0;  // a slot holds a row's place plus one
-constexpr std::uint64_t hely_maszk = (std::uint64_t{1} << 40) - 1;
-constexpr std::uint64_t cimke_maszk = ~hely_maszk;
+// A slot holds the address of a row's text under the top bits of its hash:
+// the addresses that user space is given on the platforms this builds for
+// fit in the low 48 bits.
+constexpr std::uint64_t ures = 0;
+constexpr std::uint64_t cim_maszk = (std::uint64_t{1} << 48) - 1;
+constexpr std::uint64_t cimke_maszk = ~cim_maszk;
 // The text each thread looks up in one round of a large lookup.
 constexpr std::size_t tagsag_darabmeret = std::size_t{4} << 20;
+
+std::uint64_t rese_erteke(std::uint64_t h, const char* sor) {
+  return (h & cimke_maszk) | reinterpret_cast<std::uintptr_t>(sor);
+}
+
+const char* sora(std::uint64_t ertek) {
+  return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(ertek & cim_maszk));
+}
+
+// The row text whose first byte `eleje` is, up to the "\n" that follows it.
+std::string_view sor_innen(const char* eleje) {
+  const auto* vege = static_cast<const char*>(std::memchr(eleje, '\n', PTRDIFF_MAX));
+  return {eleje, static_cast<std::size_t>(vege - eleje)};
+}
 
 }  // namespace
 
@@ -31,7 +53,11 @@ std::size_t Sorhalmaz::keres(std::string_view sor, std::uint64_t h, std::uint64_
 }
 
 bool Sorhalmaz::egyezik(std::uint64_t ertek, std::uint64_t h, std::string_view sor) const {
-  return (ertek & cimke_maszk) == (h & cimke_maszk) && sorok_[(ertek & hely_maszk) - 1] == sor;
+  if ((ertek & cimke_maszk) != (h & cimke_maszk)) return false;
+  // memchr stops at the first "\n", so no byte past the set's row is read.
+  const char* sajat = sora(ertek);
+  return std::memchr(sajat, '\n', sor.size() + 1) == sajat + sor.size() &&
+         std::memcmp(sajat, sor.data(), sor.size()) == 0;
 }
 
 // Up to `meret` rows, with their numbers, hashes and the values of their
@@ -48,17 +74,18 @@ Sorhalmaz::Sorhalmaz(const Tabla_rek& tabla, bool sorhelyekkel)
       maszk_(helyek_.size() - 1),
       sorhely_(sorhelyekkel ? tabla.sorok_szama() : 0),
       sorhelyekkel_(sorhelyekkel) {
-  sorok_.reserve(tabla.sorok_szama());
   kotegenkent(tabla, [this](const Koteg& koteg) { betesz(koteg); });
 }
 
-void Sorhalmaz::betesz(const std::vector<std::string_view>& sorok) {
-  while (2 * (sorok_.size() + sorok.size()) > helyek_.size())
+void Sorhalmaz::betesz(const Sorlista& sorok) {
+  while (2 * (db_ + sorok.size()) > helyek_.size())
     novel();
   kotegekben(
       [&](auto&& sor_teendo) {
-        for (std::string_view sor : sorok)
+        sorok.mindegyik([&](std::string_view sor) {
           sor_teendo(sor);
+          return true;
+        });
       },
       [this](const Koteg& k) { betesz(k); });
 }
@@ -75,7 +102,7 @@ void Sorhalmaz::kotegenkent(Koteg& k, Teendo&& teendo) const {
     k.elso[j] = helyek_[k.h[j] & maszk_];
   for (std::size_t j = 0; j < k.db; ++j)
     if (k.elso[j] != ures && (k.elso[j] & cimke_maszk) == (k.h[j] & cimke_maszk))
-      elore_betolt(sorok_[(k.elso[j] & hely_maszk) - 1].data());
+      elore_betolt(sora(k.elso[j]));
   teendo(k);
 }
 
@@ -107,8 +134,8 @@ void Sorhalmaz::betesz(const Koteg& koteg) {
     const std::size_t i =
         keres(koteg.sorok[j], h, koteg.elso[j] != ures ? koteg.elso[j] : helyek_[h & maszk_]);
     if (helyek_[i] == ures) {
-      sorok_.push_back(koteg.sorok[j]);
-      helyek_[i] = (h & cimke_maszk) | sorok_.size();
+      helyek_[i] = rese_erteke(h, koteg.sorok[j].data());
+      ++db_;
     }
     if (sorhelyekkel_) sorhely_[koteg.elso_szam + j] = i;
   }
@@ -116,14 +143,17 @@ void Sorhalmaz::betesz(const Koteg& koteg) {
 
 // Twice the slots, every row placed again.
 void Sorhalmaz::novel() {
-  helyek_.assign(2 * helyek_.size(), ures);
+  const std::vector<std::uint64_t> regiek = std::exchange(helyek_, {});
+  helyek_.assign(2 * regiek.size(), ures);
   maszk_ = helyek_.size() - 1;
-  for (std::size_t r = 0; r < sorok_.size(); ++r) {
-    const std::uint64_t h = szoveg_hash(sorok_[r]);
+  for (const std::uint64_t regi : regiek) {
+    if (regi == ures) continue;
+    const char* sor = sora(regi);
+    const std::uint64_t h = szoveg_hash(sor_innen(sor));
     std::size_t i = h & maszk_;
     while (helyek_[i] != ures)
       i = (i + 1) & maszk_;
-    helyek_[i] = (h & cimke_maszk) | (r + 1);
+    helyek_[i] = rese_erteke(h, sor);
   }
   sorhely_.clear();  // the slots of the first rows are gone
   sorhelyekkel_ = false;

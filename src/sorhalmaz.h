@@ -1,9 +1,10 @@
 // sorhalmaz.h — sets of row texts, for union and difference.
 //
 // Two rows are equal when their row texts are equal byte for byte. A set
-// holds the distinct row texts of tables: open addressing over slots that
-// hold a row's place in the set's own list beside the top bits of its hash,
-// so that most probes need no look at the row itself. Rows are hashed and
+// holds the distinct row texts of contiguous tables: open addressing over
+// slots that hold the address of a row's text beside the top bits of its
+// hash, so that most probes need no look at the row itself. Each row text
+// is followed in memory by "\n", which is where it ends. Rows are hashed and
 // their first slots read a batch at a time, so that those memory reads
 // overlap. A set takes more rows as it goes, growing when it fills.
 #pragma once
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+class Sorlista;
 struct Tabla_rek;
 
 class Sorhalmaz {
@@ -20,8 +22,8 @@ class Sorhalmaz {
   // The distinct rows of a contiguous table; with `sorhelyekkel` it also
   // notes where each of its rows went, which talalatok() needs.
   Sorhalmaz(const Tabla_rek& tabla, bool sorhelyekkel);
-  // Adds the rows it does not hold yet.
-  void betesz(const std::vector<std::string_view>& sorok);
+  // Adds the rows it does not hold yet, rows of contiguous tables.
+  void betesz(const Sorlista& sorok);
   // Whether the set holds this row text.
   bool tartalmaz(std::string_view sor) const;
   // For every row of the contiguous table `masik`: whether the set holds it.
@@ -43,8 +45,8 @@ class Sorhalmaz {
   bool egyezik(std::uint64_t ertek, std::uint64_t h, std::string_view sor) const;
   void novel();
 
-  std::vector<std::string_view> sorok_;  // the distinct rows, each followed in memory by "\n"
   std::vector<std::uint64_t> helyek_;
+  std::size_t db_ = 0;  // the distinct rows
   std::size_t maszk_ = 0;
   std::vector<std::size_t> sorhely_;  // the slot of each row it was built from
   bool sorhelyekkel_ = false;

@@ -43,11 +43,11 @@ class Sorkornyezet {
   } feltetel_nevben;
 
   // The rows of the latest union's result, for a union that extends it: its
-  // first operand's set, and the rows it added.
+  // first operand's set, without the rows the union added (which the
+  // result, a listed table, lists after the first operand's).
   struct Unio_halmaza {
     const Tabla_rek* tabla = nullptr;
     std::unique_ptr<Sorhalmaz> halmaz;
-    std::vector<std::string_view> ujak;
   } unio_halmaza;
 
  private:

@@ -45,8 +45,13 @@ constexpr std::uint64_t hash_lepes(std::uint64_t h, std::uint64_t ertek) {
 }
 
 // A 64-bit hash of a text (rows, cells, literals). Long texts are read 32
-// bytes at a time in four independent lanes, the rest 8 at a time.
+// bytes at a time in four independent lanes, the rest 8 at a time. Equal
+// hashes never make texts equal: the test build that compiles this with
+// RELALG_GYENGE_SZOVEGHASH hashes only a text's first byte.
 inline std::uint64_t szoveg_hash(std::string_view s) {
+#ifdef RELALG_GYENGE_SZOVEGHASH
+  return aranymetszes * (s.empty() ? 1 : static_cast<unsigned char>(s[0]) + 2);
+#endif
   constexpr std::uint64_t szorzo = 0xBF58476D1CE4E5B9ULL;
   auto olvas = [](const char* p) {
     std::uint64_t w;

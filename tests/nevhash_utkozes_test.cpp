@@ -11,6 +11,7 @@
 
 #include "nev.h"
 #include "szkript.h"
+#include "szoveg.h"
 
 namespace {
 
@@ -36,6 +37,23 @@ TEST(NevhashUtkozes, AnagramNamesStayApart) {
       "unioABBAx\n1\n2\n"
       "kivonABBAx\n1\n"
       "kivonBAABx\n2\n";
+  const std::string szkript = tablak + sorok;
+  EXPECT_EQ(futtatva(szkript), szkript + "\n" + vart);
+}
+
+TEST(NevhashUtkozes, TheTextHashCollidesHere) {
+  EXPECT_EQ(szoveg_hash("1"), szoveg_hash("12"));
+}
+
+// Rows that begin with another row of the other table: a row is found in a
+// set only when the whole of it is there.
+TEST(NevhashUtkozes, RowsThatBeginAnotherRowStayApart) {
+  const std::string tablak = "A(x)\n1\n123\n\nB(x)\n12\n1\n\n";
+  const std::string sorok = "union(B,A)\nminus(A,B)\nminus(B,A)\n";
+  const std::string vart =
+      "unioBAx\n12\n1\n123\n"
+      "kivonABx\n123\n"
+      "kivonBAx\n12\n";
   const std::string szkript = tablak + sorok;
   EXPECT_EQ(futtatva(szkript), szkript + "\n" + vart);
 }
