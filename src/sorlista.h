@@ -19,7 +19,7 @@ class Sorlista {
  public:
   std::size_t size() const { return db_; }
   void push_back(std::string_view sor) {
-    if (db_ > 0 && std::has_single_bit(db_))
+    if (db_ > 0 && (db_ & (db_ - 1)) == 0)  // a power of two, without a call for the bit count
       blokkok_.emplace_back(new Sor[db_]);  // rows [db_, 2 * db_), not filled first
     *hely(db_++) = {sor.data(), sor.size()};
   }

@@ -92,14 +92,12 @@ bool tovabb(Teendo& teendo, Arg&&... arg) {
 // "\n", in order, while teendo goes on; whether it took every row.
 template <class Teendo>
 bool szoveg_sorai(std::string_view szoveg, Teendo& teendo) {
-  const char* p = szoveg.data();
-  const char* const veg = p + szoveg.size();
-  while (p < veg) {
-    const char* sorveg = bajtig(p, veg, '\n');
-    if (!tovabb(teendo, std::string_view(p, static_cast<std::size_t>(sorveg - p)))) return false;
-    p = sorveg + 1;
-  }
-  return true;
+  const char* eleje = szoveg.data();
+  return sorvegek(eleje, eleje + szoveg.size(), [&](const char* sorveg) {
+    const std::string_view sor(eleje, static_cast<std::size_t>(sorveg - eleje));
+    eleje = sorveg + 1;
+    return tovabb(teendo, sor);
+  });
 }
 
 // ---- Contiguous tables ----
