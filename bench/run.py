@@ -359,6 +359,7 @@ def run_workload(folder: str, relalg: str, sqlite: str, iobound: str, runs: int,
 
 
 IO_BOUND_TARGETS = ("W1", "W2", "W3", "J1", "J2", "J3", "J4")
+IO_BOUND_TIMES = 2  # within this many times the I/O bound
 DUCKDB_TARGETS = ("J1", "J2")  # at least 4x DuckDB's speed, at factor 10
 
 
@@ -369,7 +370,7 @@ def targets(name: str, r: dict) -> list[str]:
     out = [f"{1 / s['ratio']:.1f}x sqlite's speed ({met(s['ratio'] <= 0.1)})"]
     script = r["script_bytes"] / MIB
     if name in IO_BOUND_TARGETS:
-        out.append(f"{s['io_ratio']:.1f}x the I/O bound ({met(s['io_ratio'] <= 3)})")
+        out.append(f"{s['io_ratio']:.1f}x the I/O bound ({met(s['io_ratio'] <= IO_BOUND_TIMES)})")
     if name in ("W1", "W2", "W3"):
         out.append(f"peak {s['peak']:.1f} MiB of script + 64 = {script + 64:.1f} ({met(s['peak'] <= script + 64)})")
     elif name == "W6":
@@ -523,7 +524,7 @@ def main() -> int:
 
     print()
     duckdb_goal = "; J1 and J2 at least 4x faster than DuckDB, at factor 10" if duckdb else ""
-    print("targets (relalg at least 10x faster than sqlite3; W1-W3 and J1-J4 within 3x the I/O bound; W1-W3 at most "
+    print("targets (relalg at least 10x faster than sqlite3; W1-W3 and J1-J4 within 2x the I/O bound; W1-W3 at most "
           "script + 64 MiB; W6 at most script + 32 MiB; J1-J4 and J6 at most 2 x (script + results) + 8 MiB; J5 under "
           f"64 MiB + 2 x script{duckdb_goal}):")
     for name, r in results.items():
