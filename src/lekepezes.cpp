@@ -1,10 +1,13 @@
 // lekepezes.cpp — the script file mapped into memory, on POSIX and on
 // Windows; elsewhere the caller reads it.
 //
-// POSIX: the file is mapped privately, its pages read in by the mapping call
-// itself (MAP_POPULATE, where there is one). The mapping stays in use as long
-// as a table keeps rows in the script's text, and another program may cut
-// the file short meanwhile: touching a page past the new end raises SIGBUS.
+// POSIX: the file is mapped privately and for reading only, its pages read
+// in by the mapping call itself (MAP_POPULATE, where there is one): of a
+// writable mapping, that call would copy every page. A script whose line
+// ends must be rewritten makes the mapping writable first, and its pages
+// are copied then. The mapping stays in use as long as a table keeps rows
+// in the script's text, and another program may cut the file short
+// meanwhile: touching a page past the new end raises SIGBUS.
 // The handler puts zeros in place of the lost pages, so the run ends, and
 // the program reports the input as unreadable (lekepezes_serult).
 //
@@ -81,8 +84,7 @@ void sigbus_kezelo() {
 }
 
 std::optional<Szkript> lekepez(int fd, std::size_t meret) {
-  void* const terkep =
-      mmap(nullptr, meret, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  void* const terkep = mmap(nullptr, meret, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
   if (terkep == MAP_FAILED) return std::nullopt;
   struct stat utana {};
   if (fstat(fd, &utana) != 0 || static_cast<std::uintmax_t>(utana.st_size) != meret) {
@@ -98,7 +100,16 @@ std::optional<Szkript> lekepez(int fd, std::size_t meret) {
     terkep_eleje = nullptr;
     munmap(p, meret);
   };
-  return Szkript(std::shared_ptr<char>(eleje, felszabadit), meret);
+  auto irhatova = [eleje, meret] {
+    if (mprotect(eleje, meret, PROT_READ | PROT_WRITE) != 0) return false;
+#ifdef MADV_POPULATE_WRITE
+    // The copies taken at once rather than a fault per page; where the
+    // kernel cannot, the faults take them.
+    madvise(eleje, meret, MADV_POPULATE_WRITE);
+#endif
+    return true;
+  };
+  return Szkript(std::shared_ptr<char>(eleje, felszabadit), meret, irhatova);
 }
 
 }  // namespace

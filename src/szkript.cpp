@@ -36,6 +36,9 @@ std::string_view sorvegek_rendezese(Szkript& szkript) {
   std::string_view s(szkript.adat(), szkript.meret());
   std::size_t cel = s.find("\r\n");
   if (cel != std::string_view::npos) {
+    // A mapped file is made writable first; its pages are copied as they are
+    // written, and a script with no room for that does not fit.
+    if (!szkript.irhato()) throw std::bad_alloc();
     char* adat = szkript.adat();
     for (std::size_t i = cel; i < s.size(); ++i)
       if (s[i] != '\r' || i + 1 == s.size() || s[i + 1] != '\n') adat[cel++] = s[i];

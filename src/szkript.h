@@ -32,10 +32,20 @@ class Szkript {
   explicit Szkript(std::string_view szoveg) : Szkript(szoveg.size()) {
     szoveg.copy(adat(), szoveg.size());
   }
-  // `meret` bytes that `tar` owns, writable (a file mapped copy-on-write).
-  Szkript(std::shared_ptr<char> tar, std::size_t meret) : tar_(std::move(tar)), meret_(meret) {}
+  // `meret` bytes that `tar` owns: a file mapped copy-on-write. With
+  // `irhatova` they are mapped for reading only until irhato() calls it to
+  // make them writable, which a script seldom needs.
+  Szkript(std::shared_ptr<char> tar, std::size_t meret, std::function<bool()> irhatova = {})
+      : tar_(std::move(tar)), meret_(meret), irhatova_(std::move(irhatova)) {}
+  // The bytes; written only after irhato() said they may be.
   char* adat() { return tar_.get(); }
   std::size_t meret() const { return meret_; }
+  // Whether the bytes may be written, making them writable first if need be.
+  bool irhato() {
+    if (irhatova_ && !irhatova_()) return false;
+    irhatova_ = nullptr;
+    return true;
+  }
   // Keeps only the first `meret` bytes.
   void rovidit(std::size_t meret) { meret_ = meret; }
   std::shared_ptr<const void> tulaj() const { return tar_; }
@@ -45,6 +55,7 @@ class Szkript {
       : tar_(new char[meret], std::default_delete<char[]>()), meret_(meret) {}
   std::shared_ptr<char> tar_;
   std::size_t meret_;
+  std::function<bool()> irhatova_;  // none once writable
 };
 
 class Kifejezesfa;
