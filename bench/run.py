@@ -363,7 +363,7 @@ IO_BOUND_TIMES = 2  # within this many times the I/O bound
 DUCKDB_TARGETS = ("J1", "J2")  # at least 4x DuckDB's speed, at factor 10
 
 
-def targets(name: str, r: dict) -> list[str]:
+def targets(name: str, r: dict, factor: float) -> list[str]:
     """The workload's targets, each with its figure and whether it is met."""
     s = r["summary"]
     met = lambda ok: "met" if ok else "missed"  # noqa: E731
@@ -383,7 +383,7 @@ def targets(name: str, r: dict) -> list[str]:
         out.append(f"peak {s['peak']:.1f} MiB of 2 x (script + results) + 8 = {allowed:.1f} "
                    f"({met(s['peak'] <= allowed)})")
     if s.get("duck_ratio"):
-        goal = f" ({met(s['duck_ratio'] <= 0.25)})" if name in DUCKDB_TARGETS else ""
+        goal = f" ({met(s['duck_ratio'] <= 0.25)})" if name in DUCKDB_TARGETS and factor >= 10 else ""
         out.append(f"{1 / s['duck_ratio']:.1f}x DuckDB's speed{goal}")
     return out
 
@@ -531,7 +531,7 @@ def main() -> int:
         if r["errors"]:
             print(f"  {name}: not measured (check failed)")
             continue
-        print(f"  {name}: " + ", ".join(targets(name, r)))
+        print(f"  {name}: " + ", ".join(targets(name, r, args.factor)))
 
     failed = [n for n, r in results.items() if r["errors"]]
     for n in failed:
