@@ -51,7 +51,7 @@ constexpr std::uint64_t hash_lepes(std::uint64_t h, std::uint64_t ertek) {
 inline std::uint64_t szoveg_hash(std::string_view s) {
 #ifdef RELALG_GYENGE_SZOVEGHASH
   return aranymetszes * (s.empty() ? 1 : static_cast<unsigned char>(s[0]) + 2);
-#endif
+#else
   constexpr std::uint64_t szorzo = 0xBF58476D1CE4E5B9ULL;
   auto olvas = [](const char* p) {
     std::uint64_t w;
@@ -91,6 +91,7 @@ inline std::uint64_t szoveg_hash(std::string_view s) {
   }
   h = (h ^ w) * 0x94D049BB133111EBULL;
   return h ^ (h >> 29);
+#endif
 }
 
 // One bit (the top bit of the byte) for every byte of `w` that equals the
