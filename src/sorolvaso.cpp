@@ -3,8 +3,23 @@
 #include "sorolvaso.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <stdexcept>
+
+namespace {
+
+#ifdef RELALG_KIS_DARABOK
+// The tests' build: a stored text of more than a few rows is indexed as a
+// list's rows are, so that the small scripts of the tests take that path.
+constexpr std::size_t kurta_kezdetekkel_legfeljebb = 64;
+#else
+// Four-byte row starts reach this far into a stored text.
+constexpr std::size_t kurta_kezdetekkel_legfeljebb = std::numeric_limits<std::uint32_t>::max();
+#endif
+
+}  // namespace
 
 void fajtahiba() {
   throw std::logic_error("relalg: a reader met a kind of table it does not take");
@@ -137,15 +152,21 @@ Sorindex::Sorindex(const Tabla_rek& tabla) {
 
 void Sorindex::tarolt_kezdetei(const Tarolt& t) {
   szoveg_ = t.szoveg;
+  if (szoveg_.size() > kurta_kezdetekkel_legfeljebb) {
+    sajat_.reserve(t.sorok);
+    auto gyujt = [&](std::string_view sor) { sajat_.push_back(sor); };
+    szoveg_sorai(szoveg_, gyujt);
+    return;
+  }
   kezdet_ = &t.kezdet;
   if (!t.kezdet.empty()) return;
   // Kept only once complete: a table's index is whole or absent, even when
   // memory runs out while it is made.
-  std::vector<std::size_t> kezdet;
+  std::vector<std::uint32_t> kezdet;
   kezdet.reserve(t.sorok + 1);
   kezdet.push_back(0);
   sorvegek(szoveg_.data(), szoveg_.data() + szoveg_.size(), [&](const char* sorveg) {
-    kezdet.push_back(static_cast<std::size_t>(sorveg + 1 - szoveg_.data()));
+    kezdet.push_back(static_cast<std::uint32_t>(sorveg + 1 - szoveg_.data()));
     return true;
   });
   t.kezdet = std::move(kezdet);

@@ -133,7 +133,8 @@ void soronkent(const Tabla_rek& tabla, Teendo&& teendo) {
 // The rows of a contiguous table by number, each row text followed in
 // memory by its "\n": a listed table's rows gathered in one array (a list
 // keeps them in blocks, and reading rows by number is the joins' innermost
-// step), or where each row of a stored table starts.
+// step), or where each row of a stored table starts, four bytes a row (a
+// stored text of 4 GiB or more is gathered as a list's rows are).
 class Sorindex {
  public:
   explicit Sorindex(const Tabla_rek& tabla);
@@ -160,7 +161,7 @@ class Sorindex {
 
   std::vector<std::string_view> sajat_;  // a list's rows, with those it begins with
   std::string_view szoveg_;
-  const std::vector<std::size_t>* kezdet_ = nullptr;  // null for a list
+  const std::vector<std::uint32_t>* kezdet_ = nullptr;  // null for rows gathered in sajat_
 };
 
 // ---- Combinations of factor rows ----

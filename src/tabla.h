@@ -50,9 +50,10 @@ struct Tarolt {
   std::shared_ptr<const void> tulaj;  // the text's owner: the table itself, or the script
   std::string_view szoveg;            // the rows, each followed by "\n"
   std::size_t sorok = 0;
-  // Where each row starts, then the end of the text: noted the first time
-  // the rows are read by number (Sorindex), and kept.
-  mutable std::vector<std::size_t> kezdet;
+  // Where each row starts, then the end of the text, in a text of less
+  // than 4 GiB: noted the first time the rows are read by number
+  // (Sorindex), and kept.
+  mutable std::vector<std::uint32_t> kezdet;
 };
 
 // Listed rows: rows that lie elsewhere (in stored tables, or in the list's
