@@ -143,21 +143,20 @@ Folytonos_reszek reszekre_bont(const Tabla_rek& tabla) {
 
 Sorindex::Sorindex(const Tabla_rek& tabla) {
   std::visit(
-      Fajtankent{[&](const Tarolt& t) { tarolt_kezdetei(t); },
-                 [&](const Lista& l) { lista_sorai(tabla, l); },
-                 [](const Szorzat&) { fajtahiba(); }, [](const Kapcsolt&) { fajtahiba(); },
-                 [](const Szurt_szorzat&) { fajtahiba(); }, [](const Vetitett&) { fajtahiba(); }},
+      Fajtankent{[&](const Tarolt& t) {
+                   if (t.szoveg.size() > kurta_kezdetekkel_legfeljebb)
+                     sorai_egyenkent(tabla);
+                   else
+                     tarolt_kezdetei(t);
+                 },
+                 [&](const Lista&) { sorai_egyenkent(tabla); }, [](const Szorzat&) { fajtahiba(); },
+                 [](const Kapcsolt&) { fajtahiba(); }, [](const Szurt_szorzat&) { fajtahiba(); },
+                 [](const Vetitett&) { fajtahiba(); }},
       tabla.sorok);
 }
 
 void Sorindex::tarolt_kezdetei(const Tarolt& t) {
   szoveg_ = t.szoveg;
-  if (szoveg_.size() > kurta_kezdetekkel_legfeljebb) {
-    sajat_.reserve(t.sorok);
-    auto gyujt = [&](std::string_view sor) { sajat_.push_back(sor); };
-    szoveg_sorai(szoveg_, gyujt);
-    return;
-  }
   kezdet_ = &t.kezdet;
   if (!t.kezdet.empty()) return;
   // Kept only once complete: a table's index is whole or absent, even when
@@ -172,7 +171,7 @@ void Sorindex::tarolt_kezdetei(const Tarolt& t) {
   t.kezdet = std::move(kezdet);
 }
 
-void Sorindex::lista_sorai(const Tabla_rek& tabla, const Lista& l) {
-  sajat_.reserve(l.osszes);
+void Sorindex::sorai_egyenkent(const Tabla_rek& tabla) {
+  sajat_.reserve(tabla.sorok_szama());
   soronkent(tabla, [&](std::string_view sor) { sajat_.push_back(sor); });
 }

@@ -157,9 +157,10 @@ class Sorindex {
 
  private:
   void tarolt_kezdetei(const Tarolt& t);
-  void lista_sorai(const Tabla_rek& tabla, const Lista& l);
+  // Every row's text, gathered in sajat_.
+  void sorai_egyenkent(const Tabla_rek& tabla);
 
-  std::vector<std::string_view> sajat_;  // a list's rows, with those it begins with
+  std::vector<std::string_view> sajat_;  // the rows gathered one by one
   std::string_view szoveg_;
   const std::vector<std::uint32_t>* kezdet_ = nullptr;  // null for rows gathered in sajat_
 };
