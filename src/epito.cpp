@@ -116,10 +116,10 @@ void Tablaepito::torzs(std::string szoveg) {
 }
 
 void Tablaepito::torzs(std::shared_ptr<const void> kozos, std::string_view szoveg,
-                       std::size_t sorok, std::size_t legkevesebb_vesszo) {
+                       std::size_t sorok, Vesszoszam vesszok) {
   if (szoveg != "\n" && szoveg.ends_with('\n') &&
-      legkevesebb_vesszo >= tabla_->fejlec->size() - 1) {
-    tabla_->sorok = Tarolt{std::move(kozos), szoveg, sorok, {}};
+      vesszok.legkevesebb >= tabla_->fejlec->size() - 1) {
+    tabla_->sorok = Tarolt{std::move(kozos), szoveg, sorok, vesszok.legtobb, {}};
     kozos_ = true;
     return;
   }
@@ -130,7 +130,7 @@ std::unique_ptr<Tabla_rek> Tablaepito::kesz() {
   if (!kozos_) {
     auto tulaj = std::make_shared<const std::string>(std::move(szoveg_));
     const std::string_view nezet = *tulaj;
-    tabla_->sorok = Tarolt{std::move(tulaj), nezet, sorok_, {}};
+    tabla_->sorok = Tarolt{std::move(tulaj), nezet, sorok_, Tarolt::nem_szamolt, {}};
   }
   return std::move(tabla_);
 }

@@ -39,10 +39,10 @@ class Tablaepito {
   // alone stands for no rows.
   void torzs(std::string szoveg);
   // The same for a body text that lies in `kozos`, whose lines the reader
-  // has counted, with the fewest commas a line holds: the table shares that
-  // text when its rows need no change.
+  // has counted, with the fewest and the most commas a line holds: the
+  // table shares that text when its rows need no change.
   void torzs(std::shared_ptr<const void> kozos, std::string_view szoveg, std::size_t sorok,
-             std::size_t legkevesebb_vesszo);
+             Vesszoszam vesszok);
   // Adds one data row. Missing cells are added empty; surplus cells stay in
   // the last one, with their "," separators.
   void sor(std::string_view sorszoveg) {

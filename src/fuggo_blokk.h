@@ -16,7 +16,7 @@
 
 // The data rows of the block being read, as runs of consecutive lines of
 // the script (a run's end is the end of its last line), their number, and
-// the fewest commas one of them holds.
+// the fewest and the most commas one of them holds.
 class Fuggo_blokk {
  public:
   bool ures() const { return futamok_.empty(); }
@@ -26,7 +26,8 @@ class Fuggo_blokk {
     else
       futamok_.emplace_back(eleje, vege);
     ++sorok_;
-    legkevesebb_vesszo_ = std::min(legkevesebb_vesszo_, vesszok);
+    vesszok_.legkevesebb = std::min(vesszok_.legkevesebb, vesszok);
+    vesszok_.legtobb = std::max(vesszok_.legtobb, vesszok);
   }
 
   // Builds the block's table. Rows that stand together in the script, each
@@ -35,8 +36,7 @@ class Fuggo_blokk {
             std::string_view fejlec) {
     if (futamok_.size() == 1 && futamok_[0].second < szoveg.size()) {
       const auto [eleje, vege] = futamok_[0];
-      tablak.Ujtabla(tulaj, szoveg.substr(eleje, vege + 1 - eleje), sorok_, legkevesebb_vesszo_,
-                     fejlec);
+      tablak.Ujtabla(tulaj, szoveg.substr(eleje, vege + 1 - eleje), sorok_, vesszok_, fejlec);
     } else {
       std::string torzs;
       for (auto [eleje, vege] : futamok_)
@@ -45,18 +45,20 @@ class Fuggo_blokk {
     }
     futamok_.clear();
     sorok_ = 0;
-    legkevesebb_vesszo_ = std::numeric_limits<std::size_t>::max();
+    vesszok_ = semmi;
   }
 
   // The runs, each from its first row's start to its last row's end.
   const std::vector<std::pair<std::size_t, std::size_t>>& futamok() const { return futamok_; }
   std::size_t sorok() const { return sorok_; }
-  std::size_t legkevesebb_vesszo() const { return legkevesebb_vesszo_; }
+  std::size_t legkevesebb_vesszo() const { return vesszok_.legkevesebb; }
+  std::size_t legtobb_vesszo() const { return vesszok_.legtobb; }
 
  private:
   std::vector<std::pair<std::size_t, std::size_t>> futamok_;
+  static constexpr Vesszoszam semmi{std::numeric_limits<std::size_t>::max(), 0};
   std::size_t sorok_ = 0;
-  std::size_t legkevesebb_vesszo_ = std::numeric_limits<std::size_t>::max();
+  Vesszoszam vesszok_ = semmi;
 };
 
 // An expression line and its number among the script's lines.

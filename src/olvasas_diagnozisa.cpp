@@ -13,7 +13,7 @@ namespace {
 // Whether every row has one cell per attribute of the header.
 bool illeszkedo_sorok(const Blokk_kepe& blokk, std::size_t attributumok) {
   return blokk.blokk.legkevesebb_vesszo() + 1 == attributumok &&
-         blokk.sorai.legtobb_vesszo + 1 == attributumok;
+         blokk.blokk.legtobb_vesszo() + 1 == attributumok;
 }
 
 // Where a block's header stands against its rows, the reader's own choice

@@ -17,18 +17,16 @@
 
 // What the reader adds, recording, to what the pending block keeps: for
 // each of its runs the line number of its first row and the rows before
-// it, and the most commas a row holds. The rows themselves are read again
-// only when the block ends, so the scan of the lines does little more.
+// it. The rows themselves are read again only when the block ends, so the
+// scan of the lines does little more.
 struct Blokk_sorai {
   struct Futam {
     std::size_t sorszam, elotte;
   };
   std::vector<Futam> futamok;
-  std::size_t legtobb_vesszo = 0;
 
-  void sor(const Fuggo_blokk& blokk, std::size_t sorszam, std::size_t vesszok) {
+  void sor(const Fuggo_blokk& blokk, std::size_t sorszam) {
     if (blokk.futamok().size() != futamok.size()) futamok.push_back({sorszam, blokk.sorok() - 1});
-    legtobb_vesszo = std::max(legtobb_vesszo, vesszok);
   }
 };
 

@@ -151,20 +151,28 @@ Terv csoport_terve(const Terv& terv, std::size_t f, std::size_t eltolas, const F
   return cs;
 }
 
-// Which surplus counts the factor's rows hold, by count; a count above
-// `legfeljebb` counts as that many.
-std::vector<char> tobbletek(const Tabla_rek& tenyezo, std::size_t legfeljebb) {
-  std::vector<char> van(legfeljebb + 1, 0);
-  const auto kell = static_cast<std::size_t>(tenyezo.oszlopszam() - 1);
-  // Every row holds `kell` commas at least, so when all of them hold no
-  // more than that together, none holds a surplus: most tables are counted
-  // so, at a stretch, without finding where each row ends.
+// Whether no row of the factor holds more than `kell` commas. Every row
+// holds that many at least, so it is known when none holds more, as the
+// reading of a table of the script finds, or when all of them hold no more
+// than that together: most other tables are counted so, at a stretch,
+// without finding where each row ends.
+bool tobblet_nelkul(const Tabla_rek& tenyezo, std::size_t kell) {
+  if (const Tarolt* t = std::get_if<Tarolt>(&tenyezo.sorok); t && t->legtobb_vesszo <= kell)
+    return true;
   std::size_t osszes = 0;
   auto szamol = [&](std::string_view szoveg) {
     osszes += static_cast<std::size_t>(std::count(szoveg.begin(), szoveg.end(), ','));
   };
   folytonos_reszei(tenyezo, szamol, szamol);
-  if (osszes == kell * tenyezo.sorok_szama()) {
+  return osszes == kell * tenyezo.sorok_szama();
+}
+
+// Which surplus counts the factor's rows hold, by count; a count above
+// `legfeljebb` counts as that many.
+std::vector<char> tobbletek(const Tabla_rek& tenyezo, std::size_t legfeljebb) {
+  std::vector<char> van(legfeljebb + 1, 0);
+  const auto kell = static_cast<std::size_t>(tenyezo.oszlopszam() - 1);
+  if (tobblet_nelkul(tenyezo, kell)) {
     van[0] = tenyezo.sorok_szama() > 0;
     return van;
   }

@@ -115,7 +115,7 @@ void folytonossa(Tabla_rek& tabla) {
   });
   auto tulaj = std::make_shared<const std::string>(std::move(szoveg));
   const std::string_view nezet = *tulaj;
-  tabla.sorok = Tarolt{std::move(tulaj), nezet, sorok, {}};
+  tabla.sorok = Tarolt{std::move(tulaj), nezet, sorok, Tarolt::nem_szamolt, {}};
 }
 
 // A list's rows follow those of the table it begins with, and so on: the

@@ -123,7 +123,7 @@ void beolvas(std::string_view szoveg, const std::shared_ptr<const void>& tulaj, 
         blokk_vege(tablak, blokk, tulaj, szoveg, kifejezesek, fejlec_figyelo, d, blokk_sorai);
     } else if (ertekszo(sor)) {
       blokk.sor(eleje, vege, vesszok);
-      if constexpr (rogzit) blokk_sorai.sor(blokk, sorszam, vesszok);
+      if constexpr (rogzit) blokk_sorai.sor(blokk, sorszam);
     } else {
       kifejezes_sor(kifejezesek, sor, sorszam);
     }

@@ -44,12 +44,23 @@
 
 struct Tabla_rek;
 
+// The fewest and the most commas that one of a text's rows holds, as the
+// script reader counts them.
+struct Vesszoszam {
+  std::size_t legkevesebb;
+  std::size_t legtobb;
+};
+
 // Stored rows: one text of rows, each row text followed by "\n"; a table of
 // the script shares the script's text.
 struct Tarolt {
   std::shared_ptr<const void> tulaj;  // the text's owner: the table itself, or the script
   std::string_view szoveg;            // the rows, each followed by "\n"
   std::size_t sorok = 0;
+  // The most commas a row holds, when the reader counted them (a table of
+  // the script's own text), else nem_szamolt.
+  static constexpr std::size_t nem_szamolt = static_cast<std::size_t>(-1);
+  std::size_t legtobb_vesszo = nem_szamolt;
   // Where each row starts, then the end of the text, in a text of less
   // than 4 GiB: noted the first time the rows are read by number
   // (Sorindex), and kept.

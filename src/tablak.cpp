@@ -17,9 +17,9 @@ void Tablak::Ujtabla(std::string torzs, std::string_view fejlec) {
 }
 
 void Tablak::Ujtabla(std::shared_ptr<const void> szkript, std::string_view torzs, std::size_t sorok,
-                     std::size_t legkevesebb_vesszo, std::string_view fejlec) {
+                     Vesszoszam vesszok, std::string_view fejlec) {
   Tablaepito epito(fejlec_bontas(fejlec));
-  epito.torzs(std::move(szkript), torzs, sorok, legkevesebb_vesszo);
+  epito.torzs(std::move(szkript), torzs, sorok, vesszok);
   Felvesz(epito.kesz());
 }
 

@@ -30,9 +30,10 @@ class Tablak {
   // its header text, and appends it to the catalogue.
   void Ujtabla(std::string torzs, std::string_view fejlec);
   // The same for a body text that lies inside the script's text, whose
-  // lines the reader has counted, with the fewest commas a line holds.
+  // lines the reader has counted, with the fewest and the most commas a
+  // line holds.
   void Ujtabla(std::shared_ptr<const void> szkript, std::string_view torzs, std::size_t sorok,
-               std::size_t legkevesebb_vesszo, std::string_view fejlec);
+               Vesszoszam vesszok, std::string_view fejlec);
   // Appends a table that an operator built.
   void Felvesz(std::unique_ptr<Tabla_rek> tabla);
 
