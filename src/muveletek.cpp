@@ -149,7 +149,7 @@ std::vector<std::uint64_t> kozos_sorok(const Tabla_rek& szorzat, const Tabla_rek
 void unio_szorzattal_elol(Muveleti_kornyezet& k, Fejlec fejlec, const Tabla_rek& ta, Tabla_rek& tb,
                           const Nev& eredmeny) {
   folytonossa(tb);
-  const Szorzattagsag szorzatban(tenyezoi(ta));
+  Szorzattagsag szorzatban(tenyezoi(ta));
   Listaepito utana(fejlec);
   soronkent(tb, [&](std::string_view sor) {
     if (!szorzatban.tartalmaz(sor)) utana.sor(sor, tb.oszlopszam());
@@ -247,7 +247,7 @@ void kivon(const Muvelet& m, Muveleti_kornyezet& k, const Nev& a, const Nev& b, 
   }
   folytonossa(*ta);
   if (ta != tb && tenyezoibol(*tb, 0)) {
-    const Szorzattagsag szorzatban(tenyezoi(*tb));
+    Szorzattagsag szorzatban(tenyezoi(*tb));
     Listaepito epito(std::move(fejlec));
     soronkent(*ta, [&](std::string_view sor) {
       if (!szorzatban.tartalmaz(sor)) epito.sor(sor, ta->oszlopszam());

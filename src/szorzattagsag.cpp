@@ -19,11 +19,14 @@ Szorzattagsag::Szorzattagsag(std::vector<const Tabla_rek*> tenyezok)
 // be followed by rows of the factors after them is worked out first, from
 // the last factor back, so the walk tries no dead end.
 template <class Teendo>
-void Szorzattagsag::bontasonkent(std::string_view sor, Teendo&& teendo) const {
+void Szorzattagsag::bontasonkent(std::string_view sor, Teendo&& teendo) {
   const std::size_t k = tenyezok_.size();
   // Piece j starts at kezdet[j]: the row's start, or just after a comma;
   // a piece ends at a comma or at the row's end (veg[m]).
-  std::vector<std::size_t> kezdet = {0}, veg;
+  std::vector<std::size_t>& kezdet = munka_.kezdet;
+  std::vector<std::size_t>& veg = munka_.veg;
+  kezdet.assign(1, 0);
+  veg.clear();
   for (std::size_t i = sor.find(','); i != std::string_view::npos; i = sor.find(',', i + 1)) {
     veg.push_back(i);
     kezdet.push_back(i + 1);
@@ -34,7 +37,8 @@ void Szorzattagsag::bontasonkent(std::string_view sor, Teendo&& teendo) const {
     return sor.substr(kezdet[j], veg[e] - kezdet[j]);
   };
   // folytathato[i * (m + 1) + j]: factors i.. cover the text from kezdet[j].
-  std::vector<char> folytathato(k * (m + 1), 0);
+  std::vector<char>& folytathato = munka_.folytathato;
+  folytathato.assign(k * (m + 1), 0);
   for (std::size_t j = 0; j <= m; ++j)
     folytathato[(k - 1) * (m + 1) + j] = halmazok_[k - 1].tartalmaz(darab(j, m));
   for (std::size_t i = k - 1; i-- > 0;)
@@ -44,10 +48,14 @@ void Szorzattagsag::bontasonkent(std::string_view sor, Teendo&& teendo) const {
             folytathato[(i + 1) * (m + 1) + e + 1] && halmazok_[i].tartalmaz(darab(j, e));
   if (!folytathato[0]) return;
 
-  // A walk over the splits, with the piece each factor has so far.
-  std::vector<std::string_view> darabok(k);
-  std::vector<std::size_t> eleje(k, 0),
-      kovetkezo(k, 0);  // where each piece starts, the next end to try
+  // A walk over the splits, with the piece each factor has so far, where
+  // each piece starts and the next end to try.
+  std::vector<std::string_view>& darabok = munka_.darabok;
+  std::vector<std::size_t>& eleje = munka_.eleje;
+  std::vector<std::size_t>& kovetkezo = munka_.kovetkezo;
+  darabok.assign(k, {});
+  eleje.assign(k, 0);
+  kovetkezo.assign(k, 0);
   std::size_t i = 0;
   for (;;) {
     if (i + 1 == k) {
@@ -74,13 +82,13 @@ void Szorzattagsag::bontasonkent(std::string_view sor, Teendo&& teendo) const {
   }
 }
 
-bool Szorzattagsag::tartalmaz(std::string_view sor) const {
+bool Szorzattagsag::tartalmaz(std::string_view sor) {
   bool van = false;
   bontasonkent(sor, [&](const std::string_view*) { van = true; });
   return van;
 }
 
-void Szorzattagsag::bontasonkent(std::string_view sor, Bontasok& bontasok) const {
+void Szorzattagsag::bontasonkent(std::string_view sor, Bontasok& bontasok) {
   bontasonkent(sor, [&](const std::string_view* darabok) {
     bontasok.darabok.insert(bontasok.darabok.end(), darabok, darabok + bontasok.k);
   });

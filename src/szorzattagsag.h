@@ -23,13 +23,15 @@ class Szorzattagsag {
   // The factors: contiguous tables, in order.
   explicit Szorzattagsag(std::vector<const Tabla_rek*> tenyezok);
 
-  bool tartalmaz(std::string_view sor) const;
+  // Each question works in the object's own space, kept from one row to
+  // the next: so none is const.
+  bool tartalmaz(std::string_view sor);
 
   // The positions, in the product's row order, of every combination whose
   // row text is one of those that sorai(teendo) hands to teendo: ascending,
   // each once. The product's row count must fit in 64 bits.
   template <class Sorai>
-  std::vector<std::uint64_t> helyek(Sorai&& sorai) const {
+  std::vector<std::uint64_t> helyek(Sorai&& sorai) {
     Bontasok bontasok(tenyezok_.size());
     sorai([&](std::string_view sor) { bontasonkent(sor, bontasok); });
     return bontasok_helyei(bontasok);
@@ -43,10 +45,19 @@ class Szorzattagsag {
     std::vector<std::string_view> darabok;
   };
   template <class Teendo>
-  void bontasonkent(std::string_view sor, Teendo&& teendo) const;
-  void bontasonkent(std::string_view sor, Bontasok& bontasok) const;
+  void bontasonkent(std::string_view sor, Teendo&& teendo);
+  void bontasonkent(std::string_view sor, Bontasok& bontasok);
   std::vector<std::uint64_t> bontasok_helyei(const Bontasok& bontasok) const;
+
+  // What the walk over a row's splits works in (bontasonkent).
+  struct Munka {
+    std::vector<std::size_t> kezdet, veg;
+    std::vector<char> folytathato;
+    std::vector<std::string_view> darabok;
+    std::vector<std::size_t> eleje, kovetkezo;
+  };
 
   std::vector<const Tabla_rek*> tenyezok_;
   std::vector<Sorhalmaz> halmazok_;  // each factor's distinct rows
+  Munka munka_;
 };
