@@ -62,30 +62,41 @@ std::shared_ptr<const Nev::Csomopont> Nev::level(std::string_view szoveg) {
   auto cs = std::make_shared<Csomopont>();
   cs->hossz = szoveg.size();
   cs->szoveg.assign(szoveg);
-  for (unsigned char c : szoveg)
+  bool zarojeles = false, szokozos = false;
+  for (unsigned char c : szoveg) {
     cs->h = modulo(szoroz(cs->h, alap) + c);
+    zarojeles |= (c == '(') | (c == ')');
+    szokozos |= c == ' ';
+  }
+  cs->zarojeles = zarojeles;
+  cs->szokozos = szokozos;
   cs->hatvany = hatvany(szoveg.size());
   cs->elso_sorveg = szoveg.find('\n');
-  cs->zarojeles = szoveg.find_first_of("()") != std::string_view::npos;
-  cs->szokozos = szoveg.find(' ') != std::string_view::npos;
   return cs;
 }
 
 // Releasing a name releases the parts that only it held, and theirs: a walk
-// with a stack of its own, since names nest to any depth. A part that this
-// walk holds last gives up its own parts before it goes.
+// with a stack of its own, since names nest to any depth. Only a part held
+// only here that has parts of its own waits on the stack, and it gives them
+// up before it goes, so no release that the walk sets off walks itself;
+// the others are let go at once, and most names never need the stack.
 Nev::Csomopont::~Csomopont() {
   if (reszek_szama == 0) return;
   std::vector<std::shared_ptr<const Csomopont>> hatra;
+  auto elenged = [&](std::shared_ptr<const Csomopont>& resz) {
+    if (resz && resz.use_count() == 1 && resz->reszek_szama > 0)
+      hatra.push_back(std::move(resz));
+    else
+      resz.reset();
+  };
   for (auto& resz : reszek)
-    if (resz) hatra.push_back(std::move(resz));
+    elenged(resz);
   while (!hatra.empty()) {
-    std::shared_ptr<const Csomopont> cs = std::move(hatra.back());
+    const std::shared_ptr<const Csomopont> cs = std::move(hatra.back());
     hatra.pop_back();
-    if (cs.use_count() != 1 || cs->reszek_szama == 0) continue;
     Csomopont& utolso = const_cast<Csomopont&>(*cs);  // made non-const, held only here
     for (auto& resz : utolso.reszek)
-      if (resz) hatra.push_back(std::move(resz));
+      elenged(resz);
     utolso.reszek_szama = 0;
   }
 }
