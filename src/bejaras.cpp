@@ -229,8 +229,9 @@ struct Szint {
 // the one before it only (the second by the first): each probe's slot,
 // chain and row lie anywhere in memory, so they are asked for in three
 // steps, each once the step before has had time to arrive. A probe follows
-// the first row of the probe before it. The walk makes every probe again
-// itself.
+// the first row of the probe before it. The walk takes what the first
+// factor's probe found: the candidate's cells, its surplus commas and the
+// second factor's chain; it makes every later probe again itself.
 class Elore_kereses {
  public:
   // The factors of the chain after the first, at most `max_szint`.
@@ -246,53 +247,113 @@ class Elore_kereses {
     }
     return m;
   }
-  explicit Elore_kereses(std::size_t szintek) : szintek_(szintek) {}
+  Elore_kereses(std::size_t szintek, const Terv& terv, const Tenyezok_sorai& sorok,
+                const Szakasz& szakasz)
+      : szintek_(szintek),
+        terv_(terv),
+        sorok_(sorok),
+        szakasz_(szakasz),
+        elso_cellai_(gyuru * terv.tenyezok[0].olvasott.size()) {}
 
-  // Steps the probes of the first factor's candidates after the one at
-  // place `hely` of its list: for factor f of the chain, the slot
-  // `lepes` * 3 * (szintek - f + 1) candidates ahead, its chain and row
-  // `lepes` fewer ahead, the row's text `lepes` fewer again.
-  void lep(const Terv& terv, const Tenyezok_sorai& sorok, const Szakasz& szakasz,
-           std::size_t hely) {
-    const std::vector<Sorszam>& jeloltek = szakasz.tenyezok[0].jeloltek;
+  // The probes of the first factor's candidates at the places [eleje,
+  // eleje + the farthest step), made at once before the walk starts at
+  // `eleje`: the walk takes what they found from its first candidate on.
+  void indul(std::size_t eleje) {
     for (std::size_t f = 1; f <= szintek_; ++f) {
-      const Kulcstabla& kulcstabla = szakasz.tenyezok[f].kulcstabla;
-      const std::size_t elore = lepes * 3 * (szintek_ - f + 1);
-      if (const std::size_t q = hely + elore; q < jeloltek.size()) {
-        const Sorszam elozo = f == 1 ? jeloltek[q] + 1 : lancfok_[f - 1][q % gyuru];
-        hashek_[f][q % gyuru] = elozo == 0 ? 0 : hash(terv, f, sorok[f - 1][elozo - 1]);
-        kulcstabla.betolt(hashek_[f][q % gyuru]);
-      }
-      if (const std::size_t q = hely + elore - lepes; q < jeloltek.size()) {
-        Sorszam& elso = lancfok_[f][q % gyuru];
-        elso = kulcstabla.elso(hashek_[f][q % gyuru]);
-        if (elso != 0) {
-          elore_betolt(&kulcstabla.lanc()[elso - 1]);
-          sorok[f].helyet_betolt(elso - 1);
-        }
-      }
-      if (const std::size_t q = hely + elore - 2 * lepes; q < jeloltek.size())
-        if (const Sorszam elso = lancfok_[f][q % gyuru]; elso != 0)
-          sorok[f].szoveget_betolt(elso - 1);
+      const std::size_t elore = elore_lep(f);
+      for (std::size_t q = eleje; q < eleje + elore; ++q)
+        kulcsot_ker(f, q);
+      for (std::size_t q = eleje; q < eleje + elore - lepes; ++q)
+        lancot_ker(f, q);
     }
   }
+  // Steps the probes of the first factor's candidates after the one at
+  // place `hely` of its list: for factor f of the chain, the slot
+  // `elore_lep(f)` candidates ahead, its chain and row `lepes` fewer ahead,
+  // the row's text `lepes` fewer again.
+  void lep(std::size_t hely) {
+    for (std::size_t f = 1; f <= szintek_; ++f) {
+      const std::size_t elore = elore_lep(f);
+      kulcsot_ker(f, hely + elore);
+      lancot_ker(f, hely + elore - lepes);
+      sort_ker(f, hely + elore - 2 * lepes);
+    }
+  }
+  // The cells that `vag` cut of the first factor's candidate at place
+  // `hely`, its surplus commas, and the second factor's chain for it under
+  // the table's own plan: its first row + 1, or 0 for none.
+  const std::string_view* cellai(std::size_t hely) const {
+    return &elso_cellai_[(hely % gyuru) * terv_.tenyezok[0].olvasott.size()];
+  }
+  std::size_t tobblet(std::size_t hely) const { return elso_tobblete_[hely % gyuru]; }
+  Sorszam lanc_eleje(std::size_t hely) const { return lancfok_[1][hely % gyuru]; }
 
  private:
   static constexpr std::size_t max_szint = 3, lepes = 4;
   static constexpr std::size_t gyuru = 64;  // more than the farthest step ahead, 36
 
+  std::size_t elore_lep(std::size_t f) const { return lepes * 3 * (szintek_ - f + 1); }
+  std::size_t jeloltek() const { return szakasz_.tenyezok[0].jeloltek.size(); }
+
+  // The three steps are inlined into the walk: made as calls of their own,
+  // the slot's request stalled the walk, which took 1.4 times as long.
+  //
+  // Step one at place q: the hash of the row that factor f's keys follow,
+  // and its slot asked for.
+  [[gnu::always_inline]] void kulcsot_ker(std::size_t f, std::size_t q) {
+    if (q >= jeloltek()) return;
+    std::uint64_t& h = hashek_[f][q % gyuru];
+    if (f == 1) {
+      const Sorszam sor = szakasz_.tenyezok[0].jeloltek[q];
+      std::string_view* cellak = &elso_cellai_[(q % gyuru) * terv_.tenyezok[0].olvasott.size()];
+      elso_tobblete_[q % gyuru] = vag(terv_.tenyezok[0], sorok_[0][sor], cellak);
+      h = hash(f, cellak);
+    } else {
+      const Sorszam elozo = lancfok_[f - 1][q % gyuru];
+      if (elozo == 0) {
+        h = 0;
+      } else {
+        cellak_.resize(terv_.tenyezok[f - 1].olvasott.size());
+        vag(terv_.tenyezok[f - 1], sorok_[f - 1][elozo - 1], cellak_.data());
+        h = hash(f, cellak_.data());
+      }
+    }
+    szakasz_.tenyezok[f].kulcstabla.betolt(h);
+  }
+  // Step two: the slot read for the chain's first row, whose link and
+  // place are asked for.
+  [[gnu::always_inline]] void lancot_ker(std::size_t f, std::size_t q) {
+    if (q >= jeloltek()) return;
+    const Kulcstabla& kulcstabla = szakasz_.tenyezok[f].kulcstabla;
+    Sorszam& elso = lancfok_[f][q % gyuru];
+    elso = kulcstabla.elso(hashek_[f][q % gyuru]);
+    if (elso != 0) {
+      elore_betolt(&kulcstabla.lanc()[elso - 1]);
+      sorok_[f].helyet_betolt(elso - 1);
+    }
+  }
+  // Step three: the first row's text asked for.
+  [[gnu::always_inline]] void sort_ker(std::size_t f, std::size_t q) {
+    if (q >= jeloltek()) return;
+    if (const Sorszam elso = lancfok_[f][q % gyuru]; elso != 0) sorok_[f].szoveget_betolt(elso - 1);
+  }
+
   // The hash of the cells of factor f - 1's row that factor f's keys read.
-  std::uint64_t hash(const Terv& terv, std::size_t f, std::string_view sor) {
-    const Terv::Tenyezo& t = terv.tenyezok[f - 1];
-    cellak_.resize(t.olvasott.size());
-    vag(t, sor, cellak_.data());
-    return kulcs_hash(terv.tenyezok[f].kulcsok, [&](const Terv::Kulcs& k) {
-      return cella(t, cellak_.data(), k.elozo_oszlop);
-    });
+  std::uint64_t hash(std::size_t f, const std::string_view* cellak) const {
+    const Terv::Tenyezo& t = terv_.tenyezok[f - 1];
+    return kulcs_hash(terv_.tenyezok[f].kulcsok,
+                      [&](const Terv::Kulcs& k) { return cella(t, cellak, k.elozo_oszlop); });
   }
 
   std::size_t szintek_;
-  std::vector<std::string_view> cellak_;
+  const Terv& terv_;
+  const Tenyezok_sorai& sorok_;
+  const Szakasz& szakasz_;
+  // By place % gyuru: the first factor's candidates' cells (as many a
+  // place as it reads) and surplus commas.
+  std::vector<std::string_view> elso_cellai_;
+  std::array<std::size_t, gyuru> elso_tobblete_{};
+  std::vector<std::string_view> cellak_;  // a later factor's row cut for its probe
   // By factor of the chain, then by place % gyuru: the hashes probed, and
   // the first rows of their chains + 1 (0: none).
   std::array<std::array<std::uint64_t, gyuru>, max_szint + 1> hashek_{};
@@ -397,7 +458,7 @@ class alignas(64) Bejaras {
                  Kombinaciolista& kivalasztott);
 
  private:
-  void indit(std::size_t i, const Szakasz& szakasz);
+  void indit(std::size_t i, const Szakasz& szakasz, std::optional<Sorszam> lanc_eleje = {});
   const Szakasz* valaszt(std::size_t i, const Jelolt& j, const Feltetel& feltetel);
   Szakasz& csoportja(std::size_t i, std::size_t tobblet);
   bool belep(std::size_t i, Szakasz& csoport, const Feltetel& feltetel);
@@ -442,8 +503,10 @@ Bejaras::Bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Szakasz& s
     csoportok_[g] = {&terv.csoportok[g].terv, terv.csoportok[g].eltolas, {}};
 }
 
-// Factor i's candidates under the plan, for the rows chosen before it.
-void Bejaras::indit(std::size_t i, const Szakasz& szakasz) {
+// Factor i's candidates under the plan, for the rows chosen before it: a
+// keyed factor's chain starts at `lanc_eleje` when the probe ahead found it
+// (the first row + 1, 0 for none).
+void Bejaras::indit(std::size_t i, const Szakasz& szakasz, std::optional<Sorszam> lanc_eleje) {
   Szint& sz = szintek_[i];
   sz.szakasz = &szakasz;
   const Terv& terv = *szakasz.terv;
@@ -454,10 +517,13 @@ void Bejaras::indit(std::size_t i, const Szakasz& szakasz) {
     sz.jeloltek.lista(tj.jeloltek);
     return;
   }
-  const std::uint64_t h = kulcs_hash(t.kulcsok, [&](const Terv::Kulcs& k) {
-    return cella(terv.tenyezok[k.elozo], szintek_[k.elozo].cellai, k.elozo_oszlop);
-  });
-  sz.jeloltek.lanc(tj.kulcstabla.elso(h), tj.kulcstabla.lanc());
+  if (!lanc_eleje) {
+    const std::uint64_t h = kulcs_hash(t.kulcsok, [&](const Terv::Kulcs& k) {
+      return cella(terv.tenyezok[k.elozo], szintek_[k.elozo].cellai, k.elozo_oszlop);
+    });
+    lanc_eleje = tj.kulcstabla.elso(h);
+  }
+  sz.jeloltek.lanc(*lanc_eleje, tj.kulcstabla.lanc());
 }
 
 // Takes candidate j as factor i's row, with the cells the later factors and
@@ -472,6 +538,9 @@ const Szakasz* Bejaras::valaszt(std::size_t i, const Jelolt& j, const Feltetel& 
   if (t.ismetelt) {
     sz.cellai = tj.cellak.data() + std::size_t{j.hely} * t.olvasott.size();
     if (t.darabokra) tobblet = tj.tobbletek[j.hely];
+  } else if (i == 0 && elore_) {
+    sz.cellai = elore_->cellai(j.hely);
+    tobblet = elore_->tobblet(j.hely);
   } else {
     tobblet = vag(t, sorok_[i][j.sor], sz.vagott.data());
     sz.cellai = sz.vagott.data();
@@ -559,8 +628,10 @@ void Bejaras::kivalaszt(const Feltetel& feltetel, std::size_t eleje, std::size_t
                         Kombinaciolista& kivalasztott) {
   const std::size_t k = sorok_.size();
   const Szakasz* const sajat = &sajat_;
-  if (const std::size_t szintek = Elore_kereses::szintek(terv_); szintek > 0)
-    elore_.emplace(szintek);
+  if (const std::size_t szintek = Elore_kereses::szintek(terv_); szintek > 0) {
+    elore_.emplace(szintek, terv_, sorok_, sajat_);
+    elore_->indul(eleje);
+  }
   std::size_t i = 0;
   indit(0, *sajat);
   szintek_[0].jeloltek.resze(eleje, vege);
@@ -572,7 +643,7 @@ void Bejaras::kivalaszt(const Feltetel& feltetel, std::size_t eleje, std::size_t
       continue;
     }
     valasztott_[i] = j.sor;
-    if (i == 0 && elore_) elore_->lep(terv_, sorok_, *sajat, j.hely);
+    if (i == 0 && elore_) elore_->lep(j.hely);
     const Szakasz* const tovabb = valaszt(i, j, feltetel);
     if (tovabb == nullptr) continue;
     if (i + 2 == k && tovabb == sajat && terv_.tenyezok[i + 1].ismetelt) {
@@ -580,7 +651,10 @@ void Bejaras::kivalaszt(const Feltetel& feltetel, std::size_t eleje, std::size_t
       continue;
     }
     if (i + 1 < k) {
-      indit(++i, *tovabb);
+      const bool elore_talalta = i == 0 && elore_ && tovabb == sajat;
+      indit(i + 1, *tovabb,
+            elore_talalta ? std::optional<Sorszam>(elore_->lanc_eleje(j.hely)) : std::nullopt);
+      ++i;
       continue;
     }
     bool teljesul;
