@@ -360,13 +360,13 @@ class Elore_kereses {
   std::array<std::array<Sorszam, gyuru>, max_szint + 1> lancfok_{};
 };
 
-// The rows that each thread cuts and hashes in one round of building a
-// key table.
-constexpr std::size_t kulcs_darabmeret = std::size_t{1} << 16;
+// The rows that a thread cuts and hashes in one piece of building a key
+// table.
+constexpr std::size_t kulcs_darabmeret = std::size_t{1} << 14;
 
-// A piece of a round of building a key table: the places [eleje, vege),
-// counted from the last row up, with each row's key hash and whether it
-// passes the factor's filters.
+// A piece of building a key table: the places [eleje, vege), counted from
+// the last row up, with each row's key hash and whether it passes the
+// factor's filters.
 struct Hasheltek {
   std::size_t eleje = 0, vege = 0;
   std::vector<std::uint64_t> hashek;
@@ -375,14 +375,14 @@ struct Hasheltek {
 
 // A keyed factor's candidates, the rows that pass its filters, in its key
 // table, which takes them from the last row up, so that every chain is in
-// row order. The rows are cut and their keys hashed in rounds, on several
-// threads when there are many.
+// row order. When there are many, the rows are cut and their keys hashed
+// on the other threads while the calling thread puts those before them.
 void kulcstablaba(const Terv& terv, const Terv::Tenyezo& t, const Sorindex& sorok,
                   Kulcstabla& kulcstabla, const Feltetel& feltetel) {
   const std::size_t n = sorok.size();
   kulcstabla.foglal(n);
-  std::vector<Hasheltek> darabok(szalak_szama());
-  tartomany_korokben(
+  std::vector<Hasheltek> darabok(futoszalag_helyei());
+  futoszalagon(
       n, kulcs_darabmeret,
       [&](std::size_t i, std::size_t eleje, std::size_t vege) {
         Hasheltek& d = darabok[i];

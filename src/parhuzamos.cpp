@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -41,6 +43,51 @@ void kort_futtat(std::size_t darabok, const std::function<void(std::size_t)>& da
   for (std::size_t i = 0; i < darabok; ++i)
     sorban(i);
 }
+
+// What the threads of a pipeline share: which pieces are done, how many
+// the calling thread has handed on, and whether a thread has failed, which
+// stops the others.
+struct Futoszalag {
+  std::mutex zar;
+  std::condition_variable valtozott;
+  std::vector<char> kesz;  // by piece
+  std::size_t atadott = 0;
+  bool megall = false;
+  std::atomic<std::size_t> kovetkezo{0};  // the next piece for a worker to take
+
+  // Marks a change under the lock and wakes whoever waits for one.
+  template <class Valtozas>
+  void jelez(Valtozas&& valtozas) {
+    {
+      const std::lock_guard<std::mutex> z(zar);
+      valtozas();
+    }
+    valtozott.notify_all();
+  }
+  // Whether `feltetel` holds now, or a thread has failed.
+  template <class Feltetel>
+  bool all(Feltetel&& feltetel) {
+    const std::lock_guard<std::mutex> z(zar);
+    return megall || feltetel();
+  }
+  // Waits until `feltetel` holds; false when a thread failed meanwhile.
+  template <class Feltetel>
+  bool var(Feltetel&& feltetel) {
+    std::unique_lock<std::mutex> z(zar);
+    valtozott.wait(z, [&] { return megall || feltetel(); });
+    return !megall;
+  }
+  // Runs `munka`; a failure stops the other threads and is thrown on.
+  template <class Munka>
+  void vedve(Munka&& munka) {
+    try {
+      munka();
+    } catch (...) {
+      jelez([&] { megall = true; });
+      throw;
+    }
+  }
+};
 
 }  // namespace
 
@@ -144,6 +191,60 @@ void tartomany_korokben(std::size_t n, std::size_t darabmeret,
         sorban);
     eleje += kor;
   }
+}
+
+std::size_t futoszalag_helyei() {
+  return 2 * std::size_t{szalak_szama()};
+}
+
+void futoszalagon(std::size_t n, std::size_t darabmeret,
+                  const std::function<void(std::size_t, std::size_t, std::size_t)>& darabra,
+                  const std::function<void(std::size_t)>& sorban) {
+  const std::size_t darab = std::max<std::size_t>(std::min(darabmeret, legnagyobb_tartomany), 1);
+  const std::size_t darabok = (n + darab - 1) / darab;
+  auto darabon = [&](std::size_t hely, std::size_t k) {
+    darabra(hely, k * darab, std::min(n, (k + 1) * darab));
+  };
+  if (!szalakra_valo(n) || darabok < 2) {
+    for (std::size_t k = 0; k < darabok; ++k) {
+      darabon(0, k);
+      sorban(0);
+    }
+    return;
+  }
+  const std::size_t helyek = futoszalag_helyei();
+  Futoszalag f;
+  f.kesz.assign(darabok, 0);
+  auto dolgozik = [&](std::size_t k) {
+    f.vedve([&] { darabon(k % helyek, k); });
+    f.jelez([&] { f.kesz[k] = 1; });
+  };
+  egyszerre(szalak_szama(), [&](std::size_t szal) {
+    if (szal != 0) {
+      // The pieces are taken in order; each waits for its place until the
+      // piece before it there is handed on.
+      for (std::size_t k; (k = f.kovetkezo++) < darabok;) {
+        if (!f.var([&] { return k < f.atadott + helyek; })) return;
+        dolgozik(k);
+      }
+      return;
+    }
+    // The calling thread hands the pieces on. While the next is not done,
+    // it works on the next one not taken yet, when that one's place is
+    // free: so the pipeline goes on even when no other thread could start.
+    for (std::size_t k = 0; k < darabok; ++k) {
+      while (!f.all([&] { return f.kesz[k] != 0; })) {
+        std::size_t j = f.kovetkezo;
+        if (j < darabok && j < k + helyek && f.kovetkezo.compare_exchange_strong(j, j + 1))
+          dolgozik(j);
+        else
+          f.var([&] { return f.kesz[k] != 0; });
+      }
+      if (!f.var([&] { return f.kesz[k] != 0; })) return;
+      f.vedve([&] { sorban(k % helyek); });
+      f.jelez([&] { f.atadott = k + 1; });
+    }
+  });
 }
 
 bool szalakra_valo(std::size_t egysegek) {

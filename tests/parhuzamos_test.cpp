@@ -63,12 +63,46 @@ TEST(Parhuzamos, CutsItemsIntoPiecesThatCoverThemInOrder) {
         });
     EXPECT_EQ(kovetkezo, n);
 
+    // A pipeline's places are each a piece's until it is handed on.
+    std::vector<std::pair<std::size_t, std::size_t>> helyek(futoszalag_helyei());
+    kovetkezo = 0;
+    futoszalagon(
+        n, 1000,
+        [&](std::size_t hely, std::size_t eleje, std::size_t vege) {
+          helyek[hely] = {eleje, vege};
+        },
+        [&](std::size_t hely) {
+          EXPECT_EQ(helyek[hely].first, kovetkezo) << n << " items in a pipeline";
+          EXPECT_LT(helyek[hely].first, helyek[hely].second) << n << " items in a pipeline";
+          kovetkezo = helyek[hely].second;
+        });
+    EXPECT_EQ(kovetkezo, n);
+
     const std::vector<std::size_t> hatarok = szalak_reszei(n);
     ASSERT_GE(hatarok.size(), 2u);
     EXPECT_EQ(hatarok.front(), 0u);
     EXPECT_EQ(hatarok.back(), n);
     for (std::size_t r = 0; r + 1 < hatarok.size(); ++r)
       EXPECT_TRUE(n == 0 || hatarok[r] < hatarok[r + 1]) << n << " items, part " << r;
+  }
+}
+
+// A failure on either side of a pipeline ends it, whichever thread it
+// comes from, and reaches the caller.
+TEST(Parhuzamos, APipelineStopsAtAFailureOnEitherSide) {
+  const std::size_t n = std::size_t{1} << 17;
+  for (const bool munkaban : {true, false}) {
+    std::size_t atadott = 0;
+    EXPECT_THROW(futoszalagon(
+                     n, 1000,
+                     [&](std::size_t, std::size_t eleje, std::size_t) {
+                       if (munkaban && eleje == 50000) throw std::bad_alloc();
+                     },
+                     [&](std::size_t) {
+                       if (!munkaban && ++atadott == 20) throw std::bad_alloc();
+                     }),
+                 std::bad_alloc)
+        << (munkaban ? "a piece's work failed" : "handing a piece on failed");
   }
 }
 
