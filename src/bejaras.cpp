@@ -229,9 +229,11 @@ struct Szint {
 // the one before it only (the second by the first): each probe's slot,
 // chain and row lie anywhere in memory, so they are asked for in three
 // steps, each once the step before has had time to arrive. A probe follows
-// the first row of the probe before it. The walk takes what the first
-// factor's probe found: the candidate's cells, its surplus commas and the
-// second factor's chain; it makes every later probe again itself.
+// the first row of the probe before it. While the walk's rows are those
+// the probes followed (the first factor's candidate, then the first row of
+// each chain), it takes what the probes found: each row's cells and
+// surplus commas, and the next factor's chain; off that path it cuts and
+// probes itself.
 class Elore_kereses {
  public:
   // The factors of the chain after the first, at most `max_szint`.
@@ -249,11 +251,11 @@ class Elore_kereses {
   }
   Elore_kereses(std::size_t szintek, const Terv& terv, const Tenyezok_sorai& sorok,
                 const Szakasz& szakasz)
-      : szintek_(szintek),
-        terv_(terv),
-        sorok_(sorok),
-        szakasz_(szakasz),
-        elso_cellai_(gyuru * terv.tenyezok[0].olvasott.size()) {}
+      : szintek_(szintek), terv_(terv), sorok_(sorok), szakasz_(szakasz) {
+    for (std::size_t f = 1; f <= szintek; ++f)
+      cellak_[f].resize(gyuru * terv.tenyezok[f - 1].olvasott.size());
+  }
+  std::size_t szintjei() const { return szintek_; }
 
   // The probes of the first factor's candidates at the places [eleje,
   // eleje + the farthest step), made at once before the walk starts at
@@ -279,14 +281,15 @@ class Elore_kereses {
       sort_ker(f, hely + elore - 2 * lepes);
     }
   }
-  // The cells that `vag` cut of the first factor's candidate at place
-  // `hely`, its surplus commas, and the second factor's chain for it under
-  // the table's own plan: its first row + 1, or 0 for none.
-  const std::string_view* cellai(std::size_t hely) const {
-    return &elso_cellai_[(hely % gyuru) * terv_.tenyezok[0].olvasott.size()];
+  // For the first factor's candidate at place `hely`, under the table's
+  // own plan: the cells that `vag` cut of the row that factor f's probe
+  // followed (of factor f - 1), its surplus commas, and factor f's chain:
+  // its first row + 1, or 0 for none.
+  const std::string_view* cellai(std::size_t f, std::size_t hely) const {
+    return &cellak_[f][(hely % gyuru) * terv_.tenyezok[f - 1].olvasott.size()];
   }
-  std::size_t tobblet(std::size_t hely) const { return elso_tobblete_[hely % gyuru]; }
-  Sorszam lanc_eleje(std::size_t hely) const { return lancfok_[1][hely % gyuru]; }
+  std::size_t tobblet(std::size_t f, std::size_t hely) const { return tobbletek_[f][hely % gyuru]; }
+  Sorszam lanc_eleje(std::size_t f, std::size_t hely) const { return lancfok_[f][hely % gyuru]; }
 
  private:
   static constexpr std::size_t max_szint = 3, lepes = 4;
@@ -303,20 +306,14 @@ class Elore_kereses {
   [[gnu::always_inline]] void kulcsot_ker(std::size_t f, std::size_t q) {
     if (q >= jeloltek()) return;
     std::uint64_t& h = hashek_[f][q % gyuru];
-    if (f == 1) {
-      const Sorszam sor = szakasz_.tenyezok[0].jeloltek[q];
-      std::string_view* cellak = &elso_cellai_[(q % gyuru) * terv_.tenyezok[0].olvasott.size()];
-      elso_tobblete_[q % gyuru] = vag(terv_.tenyezok[0], sorok_[0][sor], cellak);
-      h = hash(f, cellak);
+    const Sorszam elozo =
+        f == 1 ? szakasz_.tenyezok[0].jeloltek[q] + 1 : lancfok_[f - 1][q % gyuru];
+    if (elozo == 0) {
+      h = 0;
     } else {
-      const Sorszam elozo = lancfok_[f - 1][q % gyuru];
-      if (elozo == 0) {
-        h = 0;
-      } else {
-        cellak_.resize(terv_.tenyezok[f - 1].olvasott.size());
-        vag(terv_.tenyezok[f - 1], sorok_[f - 1][elozo - 1], cellak_.data());
-        h = hash(f, cellak_.data());
-      }
+      std::string_view* cellak = &cellak_[f][(q % gyuru) * terv_.tenyezok[f - 1].olvasott.size()];
+      tobbletek_[f][q % gyuru] = vag(terv_.tenyezok[f - 1], sorok_[f - 1][elozo - 1], cellak);
+      h = hash(f, cellak);
     }
     szakasz_.tenyezok[f].kulcstabla.betolt(h);
   }
@@ -349,13 +346,12 @@ class Elore_kereses {
   const Terv& terv_;
   const Tenyezok_sorai& sorok_;
   const Szakasz& szakasz_;
-  // By place % gyuru: the first factor's candidates' cells (as many a
-  // place as it reads) and surplus commas.
-  std::vector<std::string_view> elso_cellai_;
-  std::array<std::size_t, gyuru> elso_tobblete_{};
-  std::vector<std::string_view> cellak_;  // a later factor's row cut for its probe
-  // By factor of the chain, then by place % gyuru: the hashes probed, and
-  // the first rows of their chains + 1 (0: none).
+  // By factor of the chain, then by place % gyuru: the cells of the row
+  // its probe followed (as many a place as factor f - 1 reads) and its
+  // surplus commas, the hashes probed, and the first rows of their chains
+  // + 1 (0: none).
+  std::array<std::vector<std::string_view>, max_szint + 1> cellak_;
+  std::array<std::array<std::size_t, gyuru>, max_szint + 1> tobbletek_{};
   std::array<std::array<std::uint64_t, gyuru>, max_szint + 1> hashek_{};
   std::array<std::array<Sorszam, gyuru>, max_szint + 1> lancfok_{};
 };
@@ -459,6 +455,7 @@ class alignas(64) Bejaras {
 
  private:
   void indit(std::size_t i, const Szakasz& szakasz, std::optional<Sorszam> lanc_eleje = {});
+  void elore_ut(std::size_t i, const Jelolt& j);
   const Szakasz* valaszt(std::size_t i, const Jelolt& j, const Feltetel& feltetel);
   Szakasz& csoportja(std::size_t i, std::size_t tobblet);
   bool belep(std::size_t i, Szakasz& csoport, const Feltetel& feltetel);
@@ -471,6 +468,11 @@ class alignas(64) Bejaras {
   std::vector<Szint> szintek_;       // by factor
   std::vector<Sorszam> valasztott_;  // the chosen row of each factor
   std::optional<Elore_kereses> elore_;
+  // How many factors' chosen rows, from the first on, are the rows that the
+  // probes ahead followed under the table's own plan, and the place of the
+  // first factor's candidate among its list.
+  std::size_t elore_utja_ = 0;
+  std::size_t elore_helye_ = 0;
   Kombinacio_szoveg szoveg_;
   // Under a group's plan, a combination's composed text and its cells, for
   // the whole condition.
@@ -526,6 +528,22 @@ void Bejaras::indit(std::size_t i, const Szakasz& szakasz, std::optional<Sorszam
   sz.jeloltek.lanc(*lanc_eleje, tj.kulcstabla.lanc());
 }
 
+// Notes whether candidate j, factor i's chosen row, is on the probes'
+// path: the first factor's candidate, whose probes are stepped on, or the
+// first row of a chain that the probes followed.
+void Bejaras::elore_ut(std::size_t i, const Jelolt& j) {
+  if (i == 0) {
+    elore_helye_ = j.hely;
+    elore_->lep(j.hely);
+    elore_utja_ = 1;
+    return;
+  }
+  const bool utjan = elore_utja_ == i && i <= elore_->szintjei() &&
+                     szintek_[i].szakasz == &sajat_ &&
+                     j.sor + 1 == elore_->lanc_eleje(i, elore_helye_);
+  elore_utja_ = utjan ? i + 1 : std::min(elore_utja_, i);
+}
+
 // Takes candidate j as factor i's row, with the cells the later factors and
 // the whole condition read of it. Returns the plan that the later factors
 // run: the same, or the group that a row with surplus commas enters; none
@@ -538,9 +556,9 @@ const Szakasz* Bejaras::valaszt(std::size_t i, const Jelolt& j, const Feltetel& 
   if (t.ismetelt) {
     sz.cellai = tj.cellak.data() + std::size_t{j.hely} * t.olvasott.size();
     if (t.darabokra) tobblet = tj.tobbletek[j.hely];
-  } else if (i == 0 && elore_) {
-    sz.cellai = elore_->cellai(j.hely);
-    tobblet = elore_->tobblet(j.hely);
+  } else if (elore_ && elore_utja_ > i && i < elore_->szintjei()) {
+    sz.cellai = elore_->cellai(i + 1, elore_helye_);
+    tobblet = elore_->tobblet(i + 1, elore_helye_);
   } else {
     tobblet = vag(t, sorok_[i][j.sor], sz.vagott.data());
     sz.cellai = sz.vagott.data();
@@ -643,7 +661,7 @@ void Bejaras::kivalaszt(const Feltetel& feltetel, std::size_t eleje, std::size_t
       continue;
     }
     valasztott_[i] = j.sor;
-    if (i == 0 && elore_) elore_->lep(j.hely);
+    if (elore_) elore_ut(i, j);
     const Szakasz* const tovabb = valaszt(i, j, feltetel);
     if (tovabb == nullptr) continue;
     if (i + 2 == k && tovabb == sajat && terv_.tenyezok[i + 1].ismetelt) {
@@ -651,9 +669,11 @@ void Bejaras::kivalaszt(const Feltetel& feltetel, std::size_t eleje, std::size_t
       continue;
     }
     if (i + 1 < k) {
-      const bool elore_talalta = i == 0 && elore_ && tovabb == sajat;
+      const bool elore_talalta =
+          elore_ && elore_utja_ > i && i < elore_->szintjei() && tovabb == sajat;
       indit(i + 1, *tovabb,
-            elore_talalta ? std::optional<Sorszam>(elore_->lanc_eleje(j.hely)) : std::nullopt);
+            elore_talalta ? std::optional<Sorszam>(elore_->lanc_eleje(i + 1, elore_helye_))
+                          : std::nullopt);
       ++i;
       continue;
     }
