@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <new>
 #include <string>
 #include <utility>
@@ -45,38 +46,35 @@ TEST(Parhuzamos, DoesEveryPieceAndReportsAFailureOnceAllHaveEnded) {
     EXPECT_EQ(m.load(), 1);
 }
 
-// Rounds over numbered items, and the parts that the threads take: each
-// covers the items in order, without gaps or overlaps, whatever the count.
+// Rounds over numbered items, a pipeline over them, and the parts that the
+// threads take: each covers the items in order, without gaps or overlaps,
+// whatever the count. A piece's place is its own until it is handed on.
 TEST(Parhuzamos, CutsItemsIntoPiecesThatCoverThemInOrder) {
+  using Darabra = std::function<void(std::size_t, std::size_t, std::size_t)>;
+  using Sorban = std::function<void(std::size_t)>;
+  struct Bontas {
+    const char* nev;
+    void (*futtat)(std::size_t, std::size_t, const Darabra&, const Sorban&);
+    std::size_t helyek;
+  };
+  const Bontas bontasok[] = {{"rounds", tartomany_korokben, szalak_szama()},
+                             {"a pipeline", futoszalagon, futoszalag_helyei()}};
   for (const std::size_t n : {0, 1, 2, 7, 100, 1 << 17, (1 << 17) + 3}) {
-    std::vector<std::pair<std::size_t, std::size_t>> darabok(szalak_szama());
-    std::size_t kovetkezo = 0;
-    tartomany_korokben(
-        n, 1000,
-        [&](std::size_t i, std::size_t eleje, std::size_t vege) {
-          darabok[i] = {eleje, vege};
-        },
-        [&](std::size_t i) {
-          EXPECT_EQ(darabok[i].first, kovetkezo) << n << " items";
-          EXPECT_LT(darabok[i].first, darabok[i].second) << n << " items";
-          kovetkezo = darabok[i].second;
-        });
-    EXPECT_EQ(kovetkezo, n);
-
-    // A pipeline's places are each a piece's until it is handed on.
-    std::vector<std::pair<std::size_t, std::size_t>> helyek(futoszalag_helyei());
-    kovetkezo = 0;
-    futoszalagon(
-        n, 1000,
-        [&](std::size_t hely, std::size_t eleje, std::size_t vege) {
-          helyek[hely] = {eleje, vege};
-        },
-        [&](std::size_t hely) {
-          EXPECT_EQ(helyek[hely].first, kovetkezo) << n << " items in a pipeline";
-          EXPECT_LT(helyek[hely].first, helyek[hely].second) << n << " items in a pipeline";
-          kovetkezo = helyek[hely].second;
-        });
-    EXPECT_EQ(kovetkezo, n);
+    for (const Bontas& b : bontasok) {
+      std::vector<std::pair<std::size_t, std::size_t>> darabok(b.helyek);
+      std::size_t kovetkezo = 0;
+      b.futtat(
+          n, 1000,
+          [&](std::size_t i, std::size_t eleje, std::size_t vege) {
+            darabok[i] = {eleje, vege};
+          },
+          [&](std::size_t i) {
+            EXPECT_EQ(darabok[i].first, kovetkezo) << n << " items in " << b.nev;
+            EXPECT_LT(darabok[i].first, darabok[i].second) << n << " items in " << b.nev;
+            kovetkezo = darabok[i].second;
+          });
+      EXPECT_EQ(kovetkezo, n) << b.nev;
+    }
 
     const std::vector<std::size_t> hatarok = szalak_reszei(n);
     ASSERT_GE(hatarok.size(), 2u);
