@@ -529,8 +529,8 @@ void Bejaras::indit(std::size_t i, const Szakasz& szakasz, std::optional<Sorszam
 }
 
 // Notes whether candidate j, factor i's chosen row, is on the probes'
-// path: the first factor's candidate, whose probes are stepped on, or the
-// first row of a chain that the probes followed.
+// path: the first factor's candidate (from which the probes step on), or
+// the first row of a chain that the probes followed.
 void Bejaras::elore_ut(std::size_t i, const Jelolt& j) {
   if (i == 0) {
     elore_helye_ = j.hely;
