@@ -456,6 +456,9 @@ class alignas(64) Bejaras {
  private:
   void indit(std::size_t i, const Szakasz& szakasz, std::optional<Sorszam> lanc_eleje = {});
   void elore_ut(std::size_t i, const Jelolt& j);
+  // Whether the probes ahead hold factor i's cells and the next factor's
+  // chain: its chosen row is on their path, and a later factor follows it.
+  bool eloretol(std::size_t i) const { return elore_ && elore_utja_ > i && i < elore_->szintjei(); }
   const Szakasz* valaszt(std::size_t i, const Jelolt& j, const Feltetel& feltetel);
   Szakasz& csoportja(std::size_t i, std::size_t tobblet);
   bool belep(std::size_t i, Szakasz& csoport, const Feltetel& feltetel);
@@ -556,7 +559,7 @@ const Szakasz* Bejaras::valaszt(std::size_t i, const Jelolt& j, const Feltetel& 
   if (t.ismetelt) {
     sz.cellai = tj.cellak.data() + std::size_t{j.hely} * t.olvasott.size();
     if (t.darabokra) tobblet = tj.tobbletek[j.hely];
-  } else if (elore_ && elore_utja_ > i && i < elore_->szintjei()) {
+  } else if (eloretol(i)) {
     sz.cellai = elore_->cellai(i + 1, elore_helye_);
     tobblet = elore_->tobblet(i + 1, elore_helye_);
   } else {
@@ -669,8 +672,7 @@ void Bejaras::kivalaszt(const Feltetel& feltetel, std::size_t eleje, std::size_t
       continue;
     }
     if (i + 1 < k) {
-      const bool elore_talalta =
-          elore_ && elore_utja_ > i && i < elore_->szintjei() && tovabb == sajat;
+      const bool elore_talalta = eloretol(i) && tovabb == sajat;
       indit(i + 1, *tovabb,
             elore_talalta ? std::optional<Sorszam>(elore_->lanc_eleje(i + 1, elore_helye_))
                           : std::nullopt);

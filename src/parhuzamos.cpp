@@ -233,14 +233,15 @@ void futoszalagon(std::size_t n, std::size_t darabmeret,
     // it works on the next one not taken yet, when that one's place is
     // free: so the pipeline goes on even when no other thread could start.
     for (std::size_t k = 0; k < darabok; ++k) {
-      while (!f.all([&] { return f.kesz[k] != 0; })) {
+      auto kesz = [&] { return f.kesz[k] != 0; };
+      while (!f.all(kesz)) {
         std::size_t j = f.kovetkezo;
         if (j < darabok && j < k + helyek && f.kovetkezo.compare_exchange_strong(j, j + 1))
           dolgozik(j);
         else
-          f.var([&] { return f.kesz[k] != 0; });
+          f.var(kesz);
       }
-      if (!f.var([&] { return f.kesz[k] != 0; })) return;
+      if (!f.var(kesz)) return;  // done, or a thread failed
       f.vedve([&] { sorban(k % helyek); });
       f.jelez([&] { f.atadott = k + 1; });
     }
