@@ -3,7 +3,8 @@
 // Rendering a table writes many short pieces (a row, a ",", a line feed).
 // They are copied into one buffer that goes to the stream in large writes;
 // a piece larger than the buffer goes to the stream straight from where it
-// lies.
+// lies. A piece of the output rendered on a thread of its own is kept in
+// its buffer instead, to be written in order later.
 #pragma once
 
 #include <cstddef>
@@ -16,16 +17,23 @@
 
 class Kimenet {
  public:
-  explicit Kimenet(std::ostream& ki) : ki_(ki), puffer_(new char[meret]) {}
+  explicit Kimenet(std::ostream& ki) : ki_(&ki), meret_(meret), puffer_(new char[meret]) {}
+  // A piece kept in memory, in room for `helye` bytes taken once, before any
+  // of the output is written, and never grown: so a rendering that runs
+  // out of memory has still written nothing. A piece that does not fit is
+  // dropped whole, and tele() says so.
+  explicit Kimenet(std::size_t helye) : ki_(nullptr), meret_(helye), puffer_(new char[helye]) {}
   Kimenet(const Kimenet&) = delete;
   Kimenet& operator=(const Kimenet&) = delete;
-  ~Kimenet() { kiurit(); }
+  ~Kimenet() {
+    if (ki_ != nullptr) kiurit();
+  }
 
   void ir(std::string_view s) {
-    if (s.size() > meret - hossz_) {
+    if (s.size() > meret_ - hossz_) {
       kiurit();
-      if (s.size() > meret / 2) {
-        ki_.write(s.data(), static_cast<std::streamsize>(s.size()));
+      if (s.size() > meret_ / 2) {
+        tovabbad(s);
         return;
       }
     }
@@ -34,7 +42,7 @@ class Kimenet {
   }
   // Two pieces one after the other: a row's beginning and its end.
   void ir(std::string_view a, std::string_view b) {
-    if (a.size() + b.size() > meret - hossz_) {
+    if (a.size() + b.size() > meret_ - hossz_) {
       ir(a);
       ir(b);
       return;
@@ -48,7 +56,7 @@ class Kimenet {
     std::size_t hossz = n;  // the commas and the line feed
     for (std::size_t i = 0; i < n; ++i)
       hossz += cellak[i].size();
-    if (hossz > meret - hossz_) {
+    if (hossz > meret_ - hossz_) {
       for (std::size_t i = 0; i < n; ++i) {
         ir(cellak[i]);
         ir(i + 1 < n ? ',' : '\n');
@@ -67,15 +75,24 @@ class Kimenet {
     nev.darabonkent([this](std::string_view darab) { ir(darab); });
   }
   void ir(char c) {
-    if (hossz_ == meret) kiurit();
+    if (hossz_ == meret_) kiurit();
     puffer_[hossz_++] = c;
   }
   static constexpr std::size_t meret = std::size_t{1} << 20;
 
   void kiurit() {
-    ki_.write(puffer_.get(), static_cast<std::streamsize>(hossz_));
+    tovabbad(std::string_view(puffer_.get(), hossz_));
     hossz_ = 0;
   }
+
+  // A piece kept in memory: emptied for the next one, whether it did not
+  // fit, and what it holds when it did.
+  void uj() {
+    hossz_ = 0;
+    tele_ = false;
+  }
+  bool tele() const { return tele_; }
+  std::string_view szoveg() const { return std::string_view(puffer_.get(), hossz_); }
 
  private:
   // Most pieces are a few bytes long, so they are copied here in at most two
@@ -104,7 +121,18 @@ class Kimenet {
     std::memcpy(cel, d, N);
   }
 
-  std::ostream& ki_;
+  // Text that left the buffer: to the stream, or, of a piece kept in
+  // memory, lost, so the piece is dropped.
+  void tovabbad(std::string_view s) {
+    if (ki_ != nullptr)
+      ki_->write(s.data(), static_cast<std::streamsize>(s.size()));
+    else if (!s.empty())
+      tele_ = true;
+  }
+
+  std::ostream* ki_;  // null for a piece kept in memory
+  std::size_t meret_;
   std::unique_ptr<char[]> puffer_;  // not filled first
   std::size_t hossz_ = 0;
+  bool tele_ = false;
 };

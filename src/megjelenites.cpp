@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <ostream>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,80 +46,36 @@ constexpr std::size_t darab_helye = 32;
 constexpr std::size_t darab_helye = std::size_t{4} << 20;
 #endif
 
-// Where a Kimenet writes a piece of the output rendered on a thread of its
-// own: a text in memory whose room is taken once, before any of the
-// output is written, and never grows, so that a rendering that runs out of
-// memory has still written nothing. A piece that does not fit is dropped
-// whole, and tele() says so.
-class Szovegbe : public std::streambuf {
- public:
-  Szovegbe() { szoveg_.reserve(darab_helye); }
-  void uj() {
-    szoveg_.clear();
-    tele_ = false;
-  }
-  bool tele() const { return tele_; }
-  std::string_view szoveg() const { return szoveg_; }
-
- protected:
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    hozzaad(std::string_view(s, static_cast<std::size_t>(n)));
-    return n;
-  }
-  int_type overflow(int_type c) override {
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-      const char b = traits_type::to_char_type(c);
-      hozzaad(std::string_view(&b, 1));
-    }
-    return c;
-  }
-
- private:
-  void hozzaad(std::string_view s) {
-    if (tele_ || s.size() > szoveg_.capacity() - szoveg_.size()) {
-      tele_ = true;
-      return;
-    }
-    szoveg_.append(s);
-  }
-
-  std::string szoveg_;
-  bool tele_ = false;
-};
-
 // The texts that the threads of a rendering render their pieces into, one
-// per thread, kept from round to round.
+// per place, kept from piece to piece.
 class Darab_kimenetek {
  public:
-  Darab_kimenetek() : darabok_(szalak_szama()) {
+  explicit Darab_kimenetek(std::size_t helyek) : darabok_(helyek) {
     for (std::unique_ptr<Darab>& d : darabok_)
       d = std::make_unique<Darab>();
   }
   // Thread i renders its piece: rajzol(Kimenet&) writes it.
   template <class Rajzol>
   void rajzol(std::size_t i, Rajzol&& rajzol) {
-    Darab& d = *darabok_[i];
-    d.cel.uj();
-    rajzol(d.ki);
-    d.ki.kiurit();
+    Kimenet& d = darabok_[i]->ki;
+    d.uj();
+    rajzol(d);
   }
-  // Writes what thread i rendered, once the round has ended; a piece too
+  // Writes what was rendered in place i, once it is done; a piece too
   // large for its text is rendered again, by rajzol(ki), straight into the
   // output.
   template <class Rajzol>
   void kiir(std::size_t i, Kimenet& ki, Rajzol&& rajzol) const {
-    const Darab& d = *darabok_[i];
-    if (d.cel.tele())
+    const Kimenet& d = darabok_[i]->ki;
+    if (d.tele())
       rajzol(ki);
     else
-      ki.ir(d.cel.szoveg());
+      ki.ir(d.szoveg());
   }
 
  private:
   struct alignas(64) Darab {  // written by its own thread only
-    Szovegbe cel;
-    std::ostream kimenet{&cel};
-    Kimenet ki{kimenet};
+    Kimenet ki{darab_helye};
   };
   std::vector<std::unique_ptr<Darab>> darabok_;
 };
@@ -129,7 +83,7 @@ class Darab_kimenetek {
 // A projection of a large stored text, its pieces rendered on several
 // threads, each into a text of its own, and written in order.
 void vetitett_szalakon(const Vetitett& v, std::string_view szoveg, Kimenet& ki) {
-  Darab_kimenetek darabok;
+  Darab_kimenetek darabok(szalak_szama());
   std::vector<std::string_view> darabjai(szalak_szama());
   auto rajzolo = [&](std::size_t i) {
     return [&, i](Kimenet& cel) {
@@ -198,18 +152,19 @@ class Kombinacio_iro {
   Kimenet& ki_;
 };
 
-// Many kept combinations, rendered in rounds on several threads, each
-// piece into a text of its own, and written in order.
+// Many kept combinations, rendered on several threads, each piece into a
+// text of its own, and written in order while the threads render the
+// pieces after it.
 void kapcsolt_szalakon(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, Kimenet& ki) {
-  Darab_kimenetek darabok;
-  std::vector<std::pair<std::size_t, std::size_t>> darabjai(szalak_szama());
+  Darab_kimenetek darabok(futoszalag_helyei());
+  std::vector<std::pair<std::size_t, std::size_t>> darabjai(futoszalag_helyei());
   auto rajzolo = [&](std::size_t i) {
     return [&, i](Kimenet& cel) {
       kapcsolt_reszei(tabla, sorok, darabjai[i].first, darabjai[i].second,
                       Kombinacio_iro(tabla, sorok, cel));
     };
   };
-  tartomany_korokben(
+  futoszalagon(
       tabla.sorok_szama(), kombinacio_darabmeret,
       [&](std::size_t i, std::size_t eleje, std::size_t vege) {
         darabjai[i] = {eleje, vege};
