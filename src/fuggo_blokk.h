@@ -21,13 +21,17 @@ class Fuggo_blokk {
  public:
   bool ures() const { return futamok_.empty(); }
   void sor(std::size_t eleje, std::size_t vege, std::size_t vesszok) {
+    futam(eleje, vege, 1, {vesszok, vesszok});
+  }
+  // `db` consecutive rows, from the first one's start to the last one's end.
+  void futam(std::size_t eleje, std::size_t vege, std::size_t db, Vesszoszam vesszok) {
     if (!futamok_.empty() && futamok_.back().second + 1 == eleje)
       futamok_.back().second = vege;
     else
       futamok_.emplace_back(eleje, vege);
-    ++sorok_;
-    vesszok_.legkevesebb = std::min(vesszok_.legkevesebb, vesszok);
-    vesszok_.legtobb = std::max(vesszok_.legtobb, vesszok);
+    sorok_ += db;
+    vesszok_.legkevesebb = std::min(vesszok_.legkevesebb, vesszok.legkevesebb);
+    vesszok_.legtobb = std::max(vesszok_.legtobb, vesszok.legtobb);
   }
 
   // Builds the block's table. Rows that stand together in the script, each

@@ -151,6 +151,12 @@ std::vector<std::string_view> sorhataron_darabol(std::string_view szoveg, std::s
   return eredmeny;
 }
 
+std::vector<std::string_view> szalakra_darabolva(std::string_view szoveg, std::size_t darabmeret) {
+  if (szalak_szama() < 2 || szoveg.size() < szalakra_legalabb) return {};
+  const std::size_t darab = std::max<std::size_t>(std::min(darabmeret, legnagyobb_darab), 1);
+  return sorhataron_darabol(szoveg, (szoveg.size() + darab - 1) / darab);
+}
+
 std::optional<std::string_view> szalakra_valo_szoveg(const Tabla_rek& tabla) {
   if (szalak_szama() < 2 || !folytonos(tabla)) return std::nullopt;
   const Folytonos_reszek reszek = reszekre_bont(tabla);
@@ -263,15 +269,23 @@ std::vector<std::size_t> szalak_reszei(std::size_t n) {
 
 void szabad_szalakon(std::size_t reszek,
                      const std::function<void(std::size_t szal, std::size_t resz)>& munka) {
+  szabad_szalakon(
+      reszek, [] {}, munka);
+}
+
+void szabad_szalakon(std::size_t reszek, const std::function<void()>& elobb,
+                     const std::function<void(std::size_t szal, std::size_t resz)>& munka) {
   std::atomic<std::size_t> kovetkezo{0};
   std::atomic<bool> megall{false};
-  egyszerre(std::min<std::size_t>(szalak_szama(), reszek), [&](std::size_t szal) {
-    try {
-      for (std::size_t resz; !megall && (resz = kovetkezo++) < reszek;)
-        munka(szal, resz);
-    } catch (...) {
-      megall = true;
-      throw;
-    }
-  });
+  egyszerre(std::max<std::size_t>(std::min<std::size_t>(szalak_szama(), reszek), 1),
+            [&](std::size_t szal) {
+              try {
+                if (szal == 0) elobb();  // thread 0 is the calling one
+                for (std::size_t resz; !megall && (resz = kovetkezo++) < reszek;)
+                  munka(szal, resz);
+              } catch (...) {
+                megall = true;
+                throw;
+              }
+            });
 }

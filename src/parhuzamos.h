@@ -76,7 +76,17 @@ std::vector<std::size_t> szalak_reszei(std::size_t n);
 // further parts and is thrown again once every thread has ended.
 void szabad_szalakon(std::size_t reszek,
                      const std::function<void(std::size_t szal, std::size_t resz)>& munka);
+// The same, with elobb() run on the calling thread first, while the other
+// threads take parts already: work that must stay on that thread, done
+// beside the parts.
+void szabad_szalakon(std::size_t reszek, const std::function<void()>& elobb,
+                     const std::function<void(std::size_t szal, std::size_t resz)>& munka);
 
 // `szoveg` (rows, each ended by "\n") cut into at most `darabok` pieces of
 // about the same size, each ending at the end of a row.
 std::vector<std::string_view> sorhataron_darabol(std::string_view szoveg, std::size_t darabok);
+
+// `szoveg` cut at row ends into pieces of about `darabmeret` bytes for
+// szabad_szalakon, when it is long enough to be worth more than one
+// thread and there is more than one; else no pieces.
+std::vector<std::string_view> szalakra_darabolva(std::string_view szoveg, std::size_t darabmeret);

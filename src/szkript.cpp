@@ -2,6 +2,7 @@
 #include "szkript.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "megjelenites.h"
 #include "muveletek.h"
 #include "olvasas_diagnozisa.h"
+#include "parhuzamos.h"
 #include "sorkornyezet.h"
 #include "szoveg.h"
 #include "tabla.h"
@@ -102,44 +104,164 @@ void kifejezes(Tablak& tablak, Kifejezes_sor& kifejezes_sor, Kimenet& ki,
   eredmeny_kiir(eredmeny, ki);
 }
 
-// The reading phase: every line echoed already, the blocks built into the
-// catalogue and the other lines kept for the evaluation. With `rogzit` the
-// rows of a pending block are kept for its diagnostics too; without it the
-// scan is the one it always was.
+// The reading phase's state as the script's lines come in, in order: the
+// block being read, and the lines kept for the evaluation. With `rogzit`
+// the rows of a pending block are kept for its diagnostics too.
 template <bool rogzit>
-void beolvas(std::string_view szoveg, const std::shared_ptr<const void>& tulaj, Tablak& tablak,
-             std::vector<Kifejezes_sor>& kifejezesek, const Fejlec_figyelo& fejlec_figyelo,
-             Diagnozisok* d) {
-  Fuggo_blokk blokk;
-  Blokk_sorai blokk_sorai;
-  // The lines and the commas in them are found in one pass over the text;
-  // the last line may lack its line feed.
-  std::size_t eleje = 0, vesszok = 0, sorszam = 0;
-  auto sor_vege = [&](std::size_t vege) __attribute__((always_inline)) {
-    const std::string_view sor = szoveg.substr(eleje, vege - eleje);
-    ++sorszam;
+class Olvaso {
+ public:
+  Olvaso(std::string_view szoveg, const std::shared_ptr<const void>& tulaj, Tablak& tablak,
+         std::vector<Kifejezes_sor>& kifejezesek, const Fejlec_figyelo& fejlec_figyelo,
+         Diagnozisok* d)
+      : szoveg_(szoveg),
+        tulaj_(tulaj),
+        tablak_(tablak),
+        kifejezesek_(kifejezesek),
+        fejlec_figyelo_(fejlec_figyelo),
+        d_(d) {}
+
+  // The line [eleje, vege) of the text, with the commas in it.
+  [[gnu::always_inline]] void sor(std::size_t eleje, std::size_t vege, std::size_t vesszok) {
+    const std::string_view sor = szoveg_.substr(eleje, vege - eleje);
+    ++sorszam_;
     if (sor.empty()) {
-      if (!blokk.ures())
-        blokk_vege(tablak, blokk, tulaj, szoveg, kifejezesek, fejlec_figyelo, d, blokk_sorai);
+      blokk_vege();
     } else if (ertekszo(sor)) {
-      blokk.sor(eleje, vege, vesszok);
-      if constexpr (rogzit) blokk_sorai.sor(blokk, sorszam);
+      blokk_.sor(eleje, vege, vesszok);
+      if constexpr (rogzit) blokk_sorai_.sor(blokk_, sorszam_);
     } else {
-      kifejezes_sor(kifejezesek, sor, sorszam);
+      kifejezes_sor(kifejezesek_, sor, sorszam_);
     }
-    eleje = vege + 1;
-    vesszok = 0;
-  };
-  vesszok_es_sorvegek(szoveg.data(), szoveg.data() + szoveg.size(), [&](const char* jel) {
-    if (*jel == ',')
-      ++vesszok;
-    else
-      sor_vege(static_cast<std::size_t>(jel - szoveg.data()));
+  }
+  // `db` consecutive data rows, from the first one's start to the last
+  // one's end.
+  void adatsorok(std::size_t eleje, std::size_t vege, std::size_t db,
+                 Vesszoszam vesszok) requires(!rogzit) {
+    blokk_.futam(eleje, vege, db, vesszok);
+    sorszam_ += db;
+  }
+  // The end of the script.
+  void vege() { blokk_vege(); }
+
+ private:
+  void blokk_vege() {
+    if (!blokk_.ures())
+      ::blokk_vege(tablak_, blokk_, tulaj_, szoveg_, kifejezesek_, fejlec_figyelo_, d_,
+                   blokk_sorai_);
+  }
+
+  std::string_view szoveg_;
+  const std::shared_ptr<const void>& tulaj_;
+  Tablak& tablak_;
+  std::vector<Kifejezes_sor>& kifejezesek_;
+  const Fejlec_figyelo& fejlec_figyelo_;
+  Diagnozisok* d_;
+  Fuggo_blokk blokk_;
+  Blokk_sorai blokk_sorai_;
+  std::size_t sorszam_ = 0;
+};
+
+// Where a scan of lines stopped: the start of the line it was in, and the
+// commas of that line it had passed.
+struct Sorban {
+  std::size_t eleje = 0;
+  std::size_t vesszok = 0;
+};
+
+// Calls sor(eleje, vege, vesszok) for every line that a line feed ends in
+// the text's bytes [eleje, vege), in order: where it starts, where its line
+// feed is, and its commas. The lines and the commas are found in one pass.
+template <class Sor>
+Sorban sorokon(std::string_view szoveg, std::size_t eleje, std::size_t vege, Sor&& sor) {
+  Sorban itt{eleje, 0};
+  vesszok_es_sorvegek(szoveg.data() + eleje, szoveg.data() + vege, [&](const char* jel) {
+    if (*jel == ',') {
+      ++itt.vesszok;
+    } else {
+      const auto sorveg = static_cast<std::size_t>(jel - szoveg.data());
+      sor(itt.eleje, sorveg, itt.vesszok);
+      itt = {sorveg + 1, 0};
+    }
     return true;
   });
-  sor_vege(szoveg.size());
-  if (!blokk.ures())
-    blokk_vege(tablak, blokk, tulaj, szoveg, kifejezesek, fejlec_figyelo, d, blokk_sorai);
+  return itt;
+}
+
+// The reading phase on one thread, every line echoed already.
+template <bool rogzit>
+void beolvas(std::string_view szoveg, Olvaso<rogzit>& olvaso) {
+  const Sorban utolso = sorokon(
+      szoveg, 0, szoveg.size(),
+      [&](std::size_t eleje, std::size_t vege, std::size_t vesszok)
+          __attribute__((always_inline)) { olvaso.sor(eleje, vege, vesszok); });
+  olvaso.sor(utolso.eleje, szoveg.size(), utolso.vesszok);  // it may lack its line feed
+  olvaso.vege();
+}
+
+// What a thread read of a piece of the script, for the reader to take in
+// order: `db` consecutive data rows, from the first one's start to the
+// last one's end; or, with `db` 0, consecutive lines that are no data rows
+// (empty lines and expression lines), from the first one's start to the
+// last one's line feed, for the reader to read again. So what is held is
+// two runs for each block at most, whatever the lines.
+struct Olvasott {
+  std::size_t eleje, vege, db;
+  Vesszoszam vesszok;
+};
+
+// The lines of a piece that line feeds end, gathered into runs.
+Sorban darabot_olvas(std::string_view szoveg, std::string_view darab,
+                     std::vector<Olvasott>& olvasott) {
+  const auto kezdet = static_cast<std::size_t>(darab.data() - szoveg.data());
+  return sorokon(szoveg, kezdet, kezdet + darab.size(),
+                 [&](std::size_t eleje, std::size_t vege, std::size_t vesszok) {
+                   const std::string_view sor = szoveg.substr(eleje, vege - eleje);
+                   const std::size_t db = sor.empty() || !ertekszo(sor) ? 0 : 1;
+                   if (olvasott.empty() || (olvasott.back().db == 0) != (db == 0)) {
+                     olvasott.push_back({eleje, vege, db, {vesszok, vesszok}});
+                     return;
+                   }
+                   Olvasott& futam = olvasott.back();  // the line before was of its kind
+                   futam.vege = vege;
+                   if (db == 0) return;
+                   ++futam.db;
+                   futam.vesszok.legkevesebb = std::min(futam.vesszok.legkevesebb, vesszok);
+                   futam.vesszok.legtobb = std::max(futam.vesszok.legtobb, vesszok);
+                 });
+}
+
+// The bytes of the script a thread reads at a time.
+constexpr std::size_t olvasasi_darab = std::size_t{4} << 20;
+
+// The reading phase of a long script: its pieces read on the threads while
+// the calling thread echoes the script (`visszhang`), then taken in order.
+// Without threads, or for a short script, the echo is written first and
+// the script read on this thread.
+void beolvas_visszhang_mellett(std::string_view szoveg, const std::function<void()>& visszhang,
+                               Olvaso<false>& olvaso) {
+  const std::vector<std::string_view> darabok = szalakra_darabolva(szoveg, olvasasi_darab);
+  if (darabok.empty()) {
+    visszhang();
+    beolvas(szoveg, olvaso);
+    return;
+  }
+  std::vector<std::vector<Olvasott>> olvasottak(darabok.size());
+  std::vector<Sorban> vegek(darabok.size());
+  szabad_szalakon(darabok.size(), visszhang, [&](std::size_t, std::size_t i) {
+    vegek[i] = darabot_olvas(szoveg, darabok[i], olvasottak[i]);
+  });
+  auto sor = [&](std::size_t eleje, std::size_t vege, std::size_t vesszok) {
+    olvaso.sor(eleje, vege, vesszok);
+  };
+  for (const std::vector<Olvasott>& darab : olvasottak)
+    for (const Olvasott& o : darab)
+      if (o.db == 0)
+        sorokon(szoveg, o.eleje, o.vege + 1, sor);
+      else
+        olvaso.adatsorok(o.eleje, o.vege, o.db, o.vesszok);
+  // Every piece but the last ends with a line feed.
+  olvaso.sor(vegek.back().eleje, szoveg.size(), vegek.back().vesszok);
+  olvaso.vege();
 }
 
 }  // namespace
@@ -149,8 +271,10 @@ std::size_t futtat(Szkript szkript, std::ostream& kimenet, const Eredmeny_figyel
   const bool bom = std::string_view(szkript.adat(), szkript.meret()).starts_with(bajtsorrend_jel);
   const std::string_view szoveg = sorvegek_rendezese(szkript);
   Kimenet ki(kimenet);
-  ki.ir(szoveg);
-  ki.ir('\n');
+  auto visszhang = [&] {
+    ki.ir(szoveg);
+    ki.ir('\n');
+  };
 
   // Tables keep their rows in the script's text, which lives as long as one
   // of them does.
@@ -158,10 +282,13 @@ std::size_t futtat(Szkript szkript, std::ostream& kimenet, const Eredmeny_figyel
   Tablak tablak;
   std::vector<Kifejezes_sor> kifejezesek;
   if (d != nullptr) {
+    visszhang();
     utf8_diagnozisa(*d, bom, szoveg);
-    beolvas<true>(szoveg, tulaj, tablak, kifejezesek, fejlec_figyelo, d);
+    Olvaso<true> olvaso(szoveg, tulaj, tablak, kifejezesek, fejlec_figyelo, d);
+    beolvas(szoveg, olvaso);
   } else {
-    beolvas<false>(szoveg, tulaj, tablak, kifejezesek, fejlec_figyelo, nullptr);
+    Olvaso<false> olvaso(szoveg, tulaj, tablak, kifejezesek, fejlec_figyelo, nullptr);
+    beolvas_visszhang_mellett(szoveg, visszhang, olvaso);
   }
 
   std::size_t memoria_nelkul = 0;
