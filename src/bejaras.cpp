@@ -88,6 +88,26 @@ class Kulcstabla {
   std::size_t fuggo_db_ = 0;
 };
 
+// The rows of a factor without keys that pass its filters, ascending:
+// every row of the factor, or those listed.
+class Jeloltlista {
+ public:
+  // Either every row of the factor, or rows added one by one.
+  void mind(std::size_t sorok) {
+    mind_ = sorok;
+    minden_ = true;
+  }
+  void hozzaad(Sorszam sor) { lista_.push_back(sor); }
+  std::size_t size() const { return minden_ ? mind_ : lista_.size(); }
+  bool empty() const { return size() == 0; }
+  Sorszam operator[](std::size_t i) const { return minden_ ? static_cast<Sorszam>(i) : lista_[i]; }
+
+ private:
+  std::vector<Sorszam> lista_;
+  std::size_t mind_ = 0;
+  bool minden_ = false;  // every row, of which there are mind_
+};
+
 // One factor's candidate rows under one plan, and what cutting them once
 // gave.
 struct Tenyezo_jeloltjei {
@@ -95,8 +115,8 @@ struct Tenyezo_jeloltjei {
   // commas when it is darabokra.
   std::vector<std::string_view> cellak;
   std::vector<std::size_t> tobbletek;
-  std::vector<Sorszam> jeloltek;  // a factor's without keys: the rows that pass its filters
-  Kulcstabla kulcstabla;          // a keyed factor's: the rows that pass its filters
+  Jeloltlista jeloltek;   // a factor's without keys: the rows that pass its filters
+  Kulcstabla kulcstabla;  // a keyed factor's: the rows that pass its filters
 };
 
 // A plan with its factors' candidates: the table's own plan, gathered
@@ -125,7 +145,7 @@ struct Jelolt {
 // of one key.
 class Jeloltek {
  public:
-  void lista(const std::vector<Sorszam>& sorok) {
+  void lista(const Jeloltlista& sorok) {
     lista_ = &sorok;
     lanc_ = nullptr;
     kov_ = 0;
@@ -155,7 +175,7 @@ class Jeloltek {
   }
 
  private:
-  const std::vector<Sorszam>* lista_ = nullptr;
+  const Jeloltlista* lista_ = nullptr;
   const std::vector<Sorszam>* lanc_ = nullptr;
   Sorszam kov_ = 0;   // the list's next place, or the chain's next row + 1 (0: the chain ended)
   Sorszam vege_ = 0;  // the list's place where its candidates end
@@ -416,15 +436,14 @@ void jeloltek_gyujtese(const Terv& terv, std::size_t i, const Tenyezok_sorai& te
     return;
   }
   if (t.szurok.empty() && !t.ismetelt) {  // every row, and nothing of them kept
-    tj.jeloltek.resize(n);
-    std::iota(tj.jeloltek.begin(), tj.jeloltek.end(), Sorszam{0});
+    tj.jeloltek.mind(n);
     return;
   }
   std::vector<std::string_view> cellai(t.olvasott.size());
   for (std::size_t r = 0; r < n; ++r) {
     const std::size_t tobblet = vag(t, sorok[r], cellai.data());
     if (!szuron_atmegy(terv, t, cellai.data(), feltetel)) continue;
-    tj.jeloltek.push_back(static_cast<Sorszam>(r));
+    tj.jeloltek.hozzaad(static_cast<Sorszam>(r));
     if (!t.ismetelt) continue;
     tj.cellak.insert(tj.cellak.end(), cellai.begin(), cellai.end());
     if (t.darabokra) tj.tobbletek.push_back(tobblet);
