@@ -6,6 +6,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -118,6 +119,29 @@ TEST(Parhuzamos, TakesEveryPartOnceOnTheThreadsItNames) {
                                [&](std::size_t, std::size_t resz) {
                                  if (resz == 20) throw std::bad_alloc();
                                }),
+               std::bad_alloc);
+}
+
+TEST(Parhuzamos, RunsTheCallersOwnWorkOnItsThreadBesideTheParts) {
+  for (const std::size_t reszek : {std::size_t{0}, std::size_t{1}, std::size_t{300}}) {
+    std::vector<std::atomic<int>> megvolt(reszek);
+    std::atomic<int> elobb_futott{0};
+    std::atomic<bool> a_hivon{false};
+    const std::thread::id hivo = std::this_thread::get_id();
+    szabad_szalakon(
+        reszek,
+        [&] {
+          ++elobb_futott;
+          a_hivon = std::this_thread::get_id() == hivo;
+        },
+        [&](std::size_t, std::size_t resz) { ++megvolt[resz]; });
+    EXPECT_EQ(elobb_futott.load(), 1) << reszek;
+    EXPECT_TRUE(a_hivon) << reszek;
+    for (const std::atomic<int>& m : megvolt)
+      EXPECT_EQ(m.load(), 1) << reszek;
+  }
+  EXPECT_THROW(szabad_szalakon(
+                   50, [] { throw std::bad_alloc(); }, [](std::size_t, std::size_t) {}),
                std::bad_alloc);
 }
 
