@@ -81,30 +81,32 @@ class Darab_kimenetek {
 };
 
 // A projection of a large stored text, its pieces rendered on several
-// threads, each into a text of its own, and written in order.
-void vetitett_szalakon(const Vetitett& v, std::string_view szoveg, Kimenet& ki) {
-  Darab_kimenetek darabok(szalak_szama());
-  std::vector<std::string_view> darabjai(szalak_szama());
-  auto rajzolo = [&](std::size_t i) {
-    return [&, i](Kimenet& cel) {
-      vetitett_darab_cellai(v, darabjai[i], [&](const std::vector<std::string_view>& cellak) {
+// threads, each into a text of its own, and written in order while the
+// threads render the pieces after it.
+void vetitett_szalakon(const Vetitett& v, const std::vector<std::string_view>& darabjai,
+                       Kimenet& ki) {
+  Darab_kimenetek darabok(futoszalag_helyei());
+  auto rajzolo = [&](std::size_t k) {
+    return [&, k](Kimenet& cel) {
+      vetitett_darab_cellai(v, darabjai[k], [&](const std::vector<std::string_view>& cellak) {
         cel.sor(cellak.data(), cellak.size());
       });
     };
   };
-  korokben(
-      szoveg, vetitett_darabmeret,
-      [&](std::size_t i, std::string_view darab) {
-        darabjai[i] = darab;
-        darabok.rajzol(i, rajzolo(i));
+  std::vector<std::size_t> helyen(futoszalag_helyei());  // the piece in each place
+  darabok_futoszalagon(
+      darabjai.size(),
+      [&](std::size_t hely, std::size_t k) {
+        helyen[hely] = k;
+        darabok.rajzol(hely, rajzolo(k));
       },
-      [&](std::size_t i) { darabok.kiir(i, ki, rajzolo(i)); });
+      [&](std::size_t hely) { darabok.kiir(hely, ki, rajzolo(helyen[hely])); });
 }
 
 // A projection's rows, its cells written as they are cut from its source.
 void vetitett_kiir(const Vetitett& v, Kimenet& ki) {
   if (const std::optional<std::string_view> szoveg = szalakra_valo_szoveg(*v.forras)) {
-    vetitett_szalakon(v, *szoveg, ki);
+    vetitett_szalakon(v, szalakra_darabolva(*szoveg, vetitett_darabmeret), ki);
     return;
   }
   vetitett_cellai(v, [&](const std::vector<std::string_view>& cellak) {

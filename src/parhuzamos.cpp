@@ -36,6 +36,16 @@ constexpr std::size_t legnagyobb_tartomany = std::numeric_limits<std::size_t>::m
 // The parts per thread that szalak_reszei cuts.
 constexpr std::size_t reszek_szalankent = 8;
 
+// A pipeline's pieces on the calling thread alone, in place 0: each done,
+// then handed on.
+void egyenkent(std::size_t darabok, const std::function<void(std::size_t, std::size_t)>& darabra,
+               const std::function<void(std::size_t)>& sorban) {
+  for (std::size_t k = 0; k < darabok; ++k) {
+    darabra(0, k);
+    sorban(0);
+  }
+}
+
 // Runs a round's pieces at once, then hands their results on in order.
 void kort_futtat(std::size_t darabok, const std::function<void(std::size_t)>& darabra,
                  const std::function<void(std::size_t)>& sorban) {
@@ -181,24 +191,6 @@ void korokben(std::string_view szoveg, std::size_t darabmeret,
   }
 }
 
-void tartomany_korokben(std::size_t n, std::size_t darabmeret,
-                        const std::function<void(std::size_t, std::size_t, std::size_t)>& darabra,
-                        const std::function<void(std::size_t)>& sorban) {
-  const std::size_t szalak = szalakra_valo(n) ? szalak_szama() : 1;
-  const std::size_t darab = std::max<std::size_t>(std::min(darabmeret, legnagyobb_tartomany), 1);
-  for (std::size_t eleje = 0; eleje < n;) {
-    const std::size_t kor = std::min(n - eleje, szalak * darab);
-    const std::size_t darabok = std::min(szalak, kor);
-    kort_futtat(
-        darabok,
-        [&](std::size_t i) {
-          darabra(i, eleje + kor * i / darabok, eleje + kor * (i + 1) / darabok);
-        },
-        sorban);
-    eleje += kor;
-  }
-}
-
 std::size_t futoszalag_helyei() {
   return 2 * std::size_t{szalak_szama()};
 }
@@ -211,18 +203,24 @@ void futoszalagon(std::size_t n, std::size_t darabmeret,
   auto darabon = [&](std::size_t hely, std::size_t k) {
     darabra(hely, k * darab, std::min(n, (k + 1) * darab));
   };
-  if (!szalakra_valo(n) || darabok < 2) {
-    for (std::size_t k = 0; k < darabok; ++k) {
-      darabon(0, k);
-      sorban(0);
-    }
+  if (szalakra_valo(n))
+    darabok_futoszalagon(darabok, darabon, sorban);
+  else
+    egyenkent(darabok, darabon, sorban);
+}
+
+void darabok_futoszalagon(std::size_t darabok,
+                          const std::function<void(std::size_t, std::size_t)>& darabra,
+                          const std::function<void(std::size_t)>& sorban) {
+  if (szalak_szama() < 2 || darabok < 2) {
+    egyenkent(darabok, darabra, sorban);
     return;
   }
   const std::size_t helyek = futoszalag_helyei();
   Futoszalag f;
   f.kesz.assign(darabok, 0);
   auto dolgozik = [&](std::size_t k) {
-    f.vedve([&] { darabon(k % helyek, k); });
+    f.vedve([&] { darabra(k % helyek, k); });
     f.jelez([&] { f.kesz[k] = 1; });
   };
   egyszerre(szalak_szama(), [&](std::size_t szal) {

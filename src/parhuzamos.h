@@ -34,28 +34,25 @@ void korokben(std::string_view szoveg, std::size_t darabmeret,
               const std::function<void(std::size_t, std::string_view)>& darabra,
               const std::function<void(std::size_t)>& sorban);
 
-// The same over the items [0, n) (combinations, rows by number): rounds of
-// about `szalak_szama()` * `darabmeret` items, each cut into pieces of the
-// same size; darabra(i, eleje, vege) for piece i, [eleje, vege), then
-// sorban(i) for each piece in order. Items too few for more than one
-// thread (szalakra_valo) go in rounds of one piece, on the calling thread.
-void tartomany_korokben(std::size_t n, std::size_t darabmeret,
-                        const std::function<void(std::size_t, std::size_t, std::size_t)>& darabra,
-                        const std::function<void(std::size_t)>& sorban);
-
-// The same over the items [0, n) in pieces of about `darabmeret` items,
-// with the handing on overlapped: while the calling thread hands on one
-// piece's results (sorban(hely), piece by piece in order), the other
-// threads work on the pieces after it (darabra(hely, eleje, vege)), and so
-// does the calling thread while the piece it is to hand on is not done. A
-// piece's results lie in a place of their own, below futoszalag_helyei(),
-// until they are handed on. Items too few for more than one thread
-// (szalakra_valo) go piece by piece on the calling thread, in place 0. A
-// failure of either is thrown again once every thread has ended.
+// A pipeline over the items [0, n) in pieces of about `darabmeret` items:
+// while the calling thread hands on one piece's results (sorban(hely),
+// piece by piece in order), the other threads work on the pieces after it
+// (darabra(hely, eleje, vege)), and so does the calling thread while the
+// piece it is to hand on is not done. A piece's results lie in a place of
+// their own, below futoszalag_helyei(), until they are handed on. Items too
+// few for more than one thread (szalakra_valo) go piece by piece on the
+// calling thread, in place 0. A failure of either is thrown again once
+// every thread has ended.
 std::size_t futoszalag_helyei();
 void futoszalagon(std::size_t n, std::size_t darabmeret,
                   const std::function<void(std::size_t, std::size_t, std::size_t)>& darabra,
                   const std::function<void(std::size_t)>& sorban);
+// The same pipeline over `darabok` pieces made beforehand, darabra(hely, k)
+// for piece k, on the threads however few the pieces are (when there are
+// two or more, and threads).
+void darabok_futoszalagon(std::size_t darabok,
+                          const std::function<void(std::size_t hely, std::size_t k)>& darabra,
+                          const std::function<void(std::size_t hely)>& sorban);
 
 // Calls munka(i) for every i < n at once, as korokben does for a round.
 void egyszerre(std::size_t n, const std::function<void(std::size_t)>& munka);

@@ -2,6 +2,7 @@
 // in order, and every piece's work done, its failure reported to the caller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <new>
@@ -47,8 +48,8 @@ TEST(Parhuzamos, DoesEveryPieceAndReportsAFailureOnceAllHaveEnded) {
     EXPECT_EQ(m.load(), 1);
 }
 
-// Rounds over numbered items, a pipeline over them, and the parts that the
-// threads take: each covers the items in order, without gaps or overlaps,
+// A pipeline over numbered items or over pieces of them, and the parts that
+// the threads take: each covers the items in order, without gaps or overlaps,
 // whatever the count. A piece's place is its own until it is handed on.
 TEST(Parhuzamos, CutsItemsIntoPiecesThatCoverThemInOrder) {
   using Darabra = std::function<void(std::size_t, std::size_t, std::size_t)>;
@@ -58,8 +59,18 @@ TEST(Parhuzamos, CutsItemsIntoPiecesThatCoverThemInOrder) {
     void (*futtat)(std::size_t, std::size_t, const Darabra&, const Sorban&);
     std::size_t helyek;
   };
-  const Bontas bontasok[] = {{"rounds", tartomany_korokben, szalak_szama()},
-                             {"a pipeline", futoszalagon, futoszalag_helyei()}};
+  // The pipeline over pieces cut beforehand, of 1000 items each: it takes
+  // the threads however few the pieces.
+  auto darabokban =
+      +[](std::size_t n, std::size_t darabmeret, const Darabra& darabra, const Sorban& sorban) {
+        darabok_futoszalagon((n + darabmeret - 1) / darabmeret,
+                             [&](std::size_t hely, std::size_t k) {
+                               darabra(hely, k * darabmeret, std::min(n, (k + 1) * darabmeret));
+                             },
+                             sorban);
+      };
+  const Bontas bontasok[] = {{"a pipeline", futoszalagon, futoszalag_helyei()},
+                             {"a pipeline of pieces", darabokban, futoszalag_helyei()}};
   for (const std::size_t n : {0, 1, 2, 7, 100, 1 << 17, (1 << 17) + 3}) {
     for (const Bontas& b : bontasok) {
       std::vector<std::pair<std::size_t, std::size_t>> darabok(b.helyek);
