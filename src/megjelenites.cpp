@@ -32,8 +32,8 @@ void szorzat_kiir(const Tenyezok_sorai& sorok, const std::vector<std::uint64_t>&
   });
 }
 
-// The source text each thread renders the projection of in one round, and
-// the combinations it renders of kept ones.
+// A piece of a rendering on the threads: the source text of a projection's
+// piece, and the combinations of a piece of kept ones.
 constexpr std::size_t vetitett_darabmeret = std::size_t{2} << 20;
 constexpr std::size_t kombinacio_darabmeret = std::size_t{1} << 15;
 #ifdef RELALG_KIS_DARABOK
