@@ -246,9 +246,12 @@ void beolvas_visszhang_mellett(std::string_view szoveg, const std::function<void
     return;
   }
   std::vector<std::vector<Olvasott>> olvasottak(darabok.size());
-  std::vector<Sorban> vegek(darabok.size());
+  // Every piece but the last ends with a line feed; the last one's end is
+  // the script's last line, which may lack one.
+  Sorban utolso;
   szabad_szalakon(darabok.size(), visszhang, [&](std::size_t, std::size_t i) {
-    vegek[i] = darabot_olvas(szoveg, darabok[i], olvasottak[i]);
+    const Sorban vege = darabot_olvas(szoveg, darabok[i], olvasottak[i]);
+    if (i + 1 == darabok.size()) utolso = vege;
   });
   auto sor = [&](std::size_t eleje, std::size_t vege, std::size_t vesszok) {
     olvaso.sor(eleje, vege, vesszok);
@@ -259,8 +262,7 @@ void beolvas_visszhang_mellett(std::string_view szoveg, const std::function<void
         sorokon(szoveg, o.eleje, o.vege + 1, sor);
       else
         olvaso.adatsorok(o.eleje, o.vege, o.db, o.vesszok);
-  // Every piece but the last ends with a line feed.
-  olvaso.sor(vegek.back().eleje, szoveg.size(), vegek.back().vesszok);
+  olvaso.sor(utolso.eleje, szoveg.size(), utolso.vesszok);
   olvaso.vege();
 }
 
