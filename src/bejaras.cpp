@@ -31,11 +31,20 @@ using Terv = Osszekapcsolasi_terv;
 
 constexpr Sorszam nincs = std::numeric_limits<Sorszam>::max();
 
+// Where a key's chain starts: its first row + 1 (0 when there is none),
+// and whether more rows follow that one.
+struct Lanc_eleje {
+  Sorszam elso = 0;
+  bool folytatodik = false;
+};
+
 // A keyed factor's candidates by the hash of their key cells: open
 // addressing over slots of (the hash's low half, the slot's first row + 1),
-// and for every row the next row of its slot + 1. Rows whose keys differ
-// but share a slot's hash half share a chain; the whole condition tells
-// them apart.
+// and for every row the next row of its slot + 1. The low half's lowest bit
+// is not compared: it tells whether the first row has a next, so that a
+// key of one row is walked without reading its chain. Rows whose keys
+// differ but share a slot's hash half share a chain; the whole condition
+// tells them apart.
 class Kulcstabla {
  public:
   void foglal(std::size_t sorok) {
@@ -55,8 +64,10 @@ class Kulcstabla {
       azonnal(fuggo_[i % tav]);
     fuggo_db_ = 0;
   }
-  // The first row of the key's chain + 1, or 0 when there is none.
-  Sorszam elso(std::uint64_t h) const { return resek_[hely(h)].second; }
+  Lanc_eleje elso(std::uint64_t h) const {
+    const std::pair<std::uint32_t, Sorszam>& rese = resek_[hely(h)];
+    return {rese.second, (rese.first & folytatas_bitje) != 0};
+  }
   // Starts loading the slot where the key's search begins.
   void betolt(std::uint64_t h) const { elore_betolt(&resek_[kezdohely(h)]); }
   const std::vector<Sorszam>& lanc() const { return lanc_; }
@@ -67,10 +78,13 @@ class Kulcstabla {
   std::size_t kezdohely(std::uint64_t h) const {
     return static_cast<std::size_t>(((h >> 32) * resek_.size()) >> 32);
   }
+  static std::uint32_t cimke(std::uint64_t h) {
+    return static_cast<std::uint32_t>(h) & ~folytatas_bitje;
+  }
   std::size_t hely(std::uint64_t h) const {
-    const auto cimke = static_cast<std::uint32_t>(h);
+    const std::uint32_t keresett = cimke(h);
     std::size_t i = kezdohely(h);
-    while (resek_[i].second != 0 && resek_[i].first != cimke)
+    while (resek_[i].second != 0 && (resek_[i].first & ~folytatas_bitje) != keresett)
       i = i + 1 == resek_.size() ? 0 : i + 1;
     return i;
   }
@@ -78,9 +92,10 @@ class Kulcstabla {
   void azonnal(const std::pair<std::uint64_t, Sorszam>& sor) {
     std::pair<std::uint32_t, Sorszam>& rese = resek_[hely(sor.first)];
     lanc_[sor.second] = rese.second;
-    rese = {static_cast<std::uint32_t>(sor.first), sor.second + 1};
+    rese = {cimke(sor.first) | (rese.second != 0 ? folytatas_bitje : 0), sor.second + 1};
   }
 
+  static constexpr std::uint32_t folytatas_bitje = 1;  // the bit of a slot's hash half
   static constexpr std::size_t tav = 8;  // rows between asking for a slot and filling it
   std::vector<std::pair<std::uint32_t, Sorszam>> resek_;
   std::vector<Sorszam> lanc_;
@@ -156,17 +171,18 @@ class Jeloltek {
     kov_ = static_cast<Sorszam>(eleje);
     vege_ = static_cast<Sorszam>(vege);
   }
-  void lanc(Sorszam eleje, const std::vector<Sorszam>& lanc) {
+  void lanc(Lanc_eleje eleje, const std::vector<Sorszam>& lanc) {
     lista_ = nullptr;
     lanc_ = &lanc;
-    kov_ = eleje;
+    kov_ = eleje.elso;
+    folytatodik_ = eleje.folytatodik;
   }
 
   Jelolt kovetkezo() {
     if (lanc_ != nullptr) {
       if (kov_ == 0) return {};
       const Sorszam sor = kov_ - 1;
-      kov_ = (*lanc_)[sor];
+      kov_ = folytatodik_ ? (*lanc_)[sor] : 0;
       return {sor, 0};
     }
     if (kov_ == vege_) return {};
@@ -179,6 +195,7 @@ class Jeloltek {
   const std::vector<Sorszam>* lanc_ = nullptr;
   Sorszam kov_ = 0;   // the list's next place, or the chain's next row + 1 (0: the chain ended)
   Sorszam vege_ = 0;  // the list's place where its candidates end
+  bool folytatodik_ = false;  // whether the chain has more than one row: its links are read
 };
 
 // Cuts a row into the cells that some comparison reads, in the order of
@@ -303,13 +320,13 @@ class Elore_kereses {
   }
   // For the first factor's candidate at place `hely`, under the table's
   // own plan: the cells that `vag` cut of the row that factor f's probe
-  // followed (of factor f - 1), its surplus commas, and factor f's chain:
-  // its first row + 1, or 0 for none.
+  // followed (of factor f - 1), its surplus commas, and where factor f's
+  // chain starts.
   const std::string_view* cellai(std::size_t f, std::size_t hely) const {
     return &cellak_[f][(hely % gyuru) * terv_.tenyezok[f - 1].olvasott.size()];
   }
   std::size_t tobblet(std::size_t f, std::size_t hely) const { return tobbletek_[f][hely % gyuru]; }
-  Sorszam lanc_eleje(std::size_t f, std::size_t hely) const { return lancfok_[f][hely % gyuru]; }
+  Lanc_eleje lanc_eleje(std::size_t f, std::size_t hely) const { return lancfok_[f][hely % gyuru]; }
 
  private:
   static constexpr std::size_t max_szint = 3, lepes = 4;
@@ -327,7 +344,7 @@ class Elore_kereses {
     if (q >= jeloltek()) return;
     std::uint64_t& h = hashek_[f][q % gyuru];
     const Sorszam elozo =
-        f == 1 ? szakasz_.tenyezok[0].jeloltek[q] + 1 : lancfok_[f - 1][q % gyuru];
+        f == 1 ? szakasz_.tenyezok[0].jeloltek[q] + 1 : lancfok_[f - 1][q % gyuru].elso;
     if (elozo == 0) {
       h = 0;
     } else {
@@ -342,17 +359,16 @@ class Elore_kereses {
   [[gnu::always_inline]] void lancot_ker(std::size_t f, std::size_t q) {
     if (q >= jeloltek()) return;
     const Kulcstabla& kulcstabla = szakasz_.tenyezok[f].kulcstabla;
-    Sorszam& elso = lancfok_[f][q % gyuru];
-    elso = kulcstabla.elso(hashek_[f][q % gyuru]);
-    if (elso != 0) {
-      elore_betolt(&kulcstabla.lanc()[elso - 1]);
-      sorok_[f].helyet_betolt(elso - 1);
-    }
+    const Lanc_eleje elso = lancfok_[f][q % gyuru] = kulcstabla.elso(hashek_[f][q % gyuru]);
+    if (elso.elso == 0) return;
+    if (elso.folytatodik) elore_betolt(&kulcstabla.lanc()[elso.elso - 1]);
+    sorok_[f].helyet_betolt(elso.elso - 1);
   }
   // Step three: the first row's text asked for.
   [[gnu::always_inline]] void sort_ker(std::size_t f, std::size_t q) {
     if (q >= jeloltek()) return;
-    if (const Sorszam elso = lancfok_[f][q % gyuru]; elso != 0) sorok_[f].szoveget_betolt(elso - 1);
+    if (const Sorszam elso = lancfok_[f][q % gyuru].elso; elso != 0)
+      sorok_[f].szoveget_betolt(elso - 1);
   }
 
   // The hash of the cells of factor f - 1's row that factor f's keys read.
@@ -368,12 +384,11 @@ class Elore_kereses {
   const Szakasz& szakasz_;
   // By factor of the chain, then by place % gyuru: the cells of the row
   // its probe followed (as many a place as factor f - 1 reads) and its
-  // surplus commas, the hashes probed, and the first rows of their chains
-  // + 1 (0: none).
+  // surplus commas, the hashes probed, and where their chains start.
   std::array<std::vector<std::string_view>, max_szint + 1> cellak_;
   std::array<std::array<std::size_t, gyuru>, max_szint + 1> tobbletek_{};
   std::array<std::array<std::uint64_t, gyuru>, max_szint + 1> hashek_{};
-  std::array<std::array<Sorszam, gyuru>, max_szint + 1> lancfok_{};
+  std::array<std::array<Lanc_eleje, gyuru>, max_szint + 1> lancfok_{};
 };
 
 // The rows that a thread cuts and hashes in one piece of building a key
@@ -473,7 +488,7 @@ class alignas(64) Bejaras {
                  Kombinaciolista& kivalasztott);
 
  private:
-  void indit(std::size_t i, const Szakasz& szakasz, std::optional<Sorszam> lanc_eleje = {});
+  void indit(std::size_t i, const Szakasz& szakasz, std::optional<Lanc_eleje> lanc_eleje = {});
   void elore_ut(std::size_t i, const Jelolt& j);
   // Whether the probes ahead hold factor i's cells and the next factor's
   // chain: its chosen row is on their path, and a later factor follows it.
@@ -528,9 +543,9 @@ Bejaras::Bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Szakasz& s
 }
 
 // Factor i's candidates under the plan, for the rows chosen before it: a
-// keyed factor's chain starts at `lanc_eleje` when the probe ahead found it
-// (the first row + 1, 0 for none).
-void Bejaras::indit(std::size_t i, const Szakasz& szakasz, std::optional<Sorszam> lanc_eleje) {
+// keyed factor's chain starts at `lanc_eleje` when the probe ahead found
+// it.
+void Bejaras::indit(std::size_t i, const Szakasz& szakasz, std::optional<Lanc_eleje> lanc_eleje) {
   Szint& sz = szintek_[i];
   sz.szakasz = &szakasz;
   const Terv& terv = *szakasz.terv;
@@ -562,7 +577,7 @@ void Bejaras::elore_ut(std::size_t i, const Jelolt& j) {
   }
   const bool utjan = elore_utja_ == i && i <= elore_->szintjei() &&
                      szintek_[i].szakasz == &sajat_ &&
-                     j.sor + 1 == elore_->lanc_eleje(i, elore_helye_);
+                     j.sor + 1 == elore_->lanc_eleje(i, elore_helye_).elso;
   elore_utja_ = utjan ? i + 1 : std::min(elore_utja_, i);
 }
 
@@ -693,7 +708,7 @@ void Bejaras::kivalaszt(const Feltetel& feltetel, std::size_t eleje, std::size_t
     if (i + 1 < k) {
       const bool elore_talalta = eloretol(i) && tovabb == sajat;
       indit(i + 1, *tovabb,
-            elore_talalta ? std::optional<Sorszam>(elore_->lanc_eleje(i + 1, elore_helye_))
+            elore_talalta ? std::optional<Lanc_eleje>(elore_->lanc_eleje(i + 1, elore_helye_))
                           : std::nullopt);
       ++i;
       continue;
