@@ -149,11 +149,22 @@ class Sorindex {
     return std::string_view(szoveg_.data() + eleje, (*kezdet_)[i + 1] - eleje - 1);
   }
   // For walks in a scattered order: start loading where row i is, and,
-  // some steps later (once that has arrived), its text.
+  // some steps later (once that has arrived), its text. Either may cross
+  // into the next cache line: a stored row ends where the next one starts,
+  // and its "\n" is read too.
   void helyet_betolt(std::size_t i) const {
-    elore_betolt(kezdet_ == nullptr ? static_cast<const void*>(sajat_.data() + i) : &(*kezdet_)[i]);
+    if (kezdet_ == nullptr) {
+      elore_betolt(sajat_.data() + i);
+      return;
+    }
+    elore_betolt(&(*kezdet_)[i]);
+    elore_betolt(&(*kezdet_)[i + 1]);
   }
-  void szoveget_betolt(std::size_t i) const { elore_betolt((*this)[i].data()); }
+  void szoveget_betolt(std::size_t i) const {
+    const std::string_view sor = (*this)[i];
+    elore_betolt(sor.data());
+    elore_betolt(sor.data() + sor.size());
+  }
 
  private:
   void tarolt_kezdetei(const Tarolt& t);
