@@ -171,9 +171,10 @@ class Jeloltek {
     kov_ = static_cast<Sorszam>(eleje);
     vege_ = static_cast<Sorszam>(vege);
   }
-  void lanc(Lanc_eleje eleje, const std::vector<Sorszam>& lanc) {
+  void lanc(Lanc_eleje eleje, const std::vector<Sorszam>& lanc, const Sorindex& sorok) {
     lista_ = nullptr;
     lanc_ = &lanc;
+    sorok_ = &sorok;
     kov_ = eleje.elso;
     folytatodik_ = eleje.folytatodik;
   }
@@ -183,6 +184,12 @@ class Jeloltek {
       if (kov_ == 0) return {};
       const Sorszam sor = kov_ - 1;
       kov_ = folytatodik_ ? (*lanc_)[sor] : 0;
+      // A chain's rows lie anywhere: the next one's link and text are asked
+      // for while this one is walked.
+      if (kov_ != 0) {
+        elore_betolt(&(*lanc_)[kov_ - 1]);
+        sorok_->szoveget_betolt(kov_ - 1);
+      }
       return {sor, 0};
     }
     if (kov_ == vege_) return {};
@@ -193,6 +200,7 @@ class Jeloltek {
  private:
   const Jeloltlista* lista_ = nullptr;
   const std::vector<Sorszam>* lanc_ = nullptr;
+  const Sorindex* sorok_ = nullptr;
   Sorszam kov_ = 0;   // the list's next place, or the chain's next row + 1 (0: the chain ended)
   Sorszam vege_ = 0;  // the list's place where its candidates end
   bool folytatodik_ = false;  // whether the chain has more than one row: its links are read
@@ -562,7 +570,7 @@ void Bejaras::indit(std::size_t i, const Szakasz& szakasz, std::optional<Lanc_el
     });
     lanc_eleje = tj.kulcstabla.elso(h);
   }
-  sz.jeloltek.lanc(*lanc_eleje, tj.kulcstabla.lanc());
+  sz.jeloltek.lanc(*lanc_eleje, tj.kulcstabla.lanc(), sorok_[i]);
 }
 
 // Notes whether candidate j, factor i's chosen row, is on the probes'
