@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <mutex>
@@ -103,6 +104,30 @@ class Kulcstabla {
   std::size_t fuggo_db_ = 0;
 };
 
+// The key hashes that a keyed factor's table can be probed with: those of
+// the candidates of the factor before it, which its keys follow, as one
+// bit each of a set sixteen times as large. A row whose key hash has no bit
+// is found by no probe, so the key table leaves it out. Kept when that
+// factor has few candidates; an empty set lets every row in.
+class Kulcsszuro {
+ public:
+  Kulcsszuro() = default;
+  explicit Kulcsszuro(const std::vector<std::uint64_t>& hashek)
+      : bitek_(std::bit_ceil(std::max<std::size_t>(hashek.size() * 16, 64)) / 64, 0),
+        maszk_(bitek_.size() * 64 - 1) {
+    for (const std::uint64_t h : hashek)
+      bitek_[(h & maszk_) / 64] |= std::uint64_t{1} << (h % 64);
+  }
+  bool mindent_enged() const { return bitek_.empty(); }
+  bool lehet(std::uint64_t h) const {
+    return mindent_enged() || (bitek_[(h & maszk_) / 64] >> (h % 64) & 1) != 0;
+  }
+
+ private:
+  std::vector<std::uint64_t> bitek_;
+  std::uint64_t maszk_ = 0;
+};
+
 // The rows of a factor without keys that pass its filters, ascending:
 // every row of the factor, or those listed.
 class Jeloltlista {
@@ -132,6 +157,7 @@ struct Tenyezo_jeloltjei {
   std::vector<std::size_t> tobbletek;
   Jeloltlista jeloltek;   // a factor's without keys: the rows that pass its filters
   Kulcstabla kulcstabla;  // a keyed factor's: the rows that pass its filters
+  Kulcsszuro kulcsszuro;  // a keyed factor's: the hashes it can be probed with
 };
 
 // A plan with its factors' candidates: the table's own plan, gathered
@@ -417,7 +443,7 @@ struct Hasheltek {
 // row order. When there are many, the rows are cut and their keys hashed
 // on the other threads while the calling thread puts those before them.
 void kulcstablaba(const Terv& terv, const Terv::Tenyezo& t, const Sorindex& sorok,
-                  Kulcstabla& kulcstabla, const Feltetel& feltetel) {
+                  const Kulcsszuro& kulcsszuro, Kulcstabla& kulcstabla, const Feltetel& feltetel) {
   const std::size_t n = sorok.size();
   kulcstabla.foglal(n);
   std::vector<Hasheltek> darabok(futoszalag_helyei());
@@ -428,7 +454,7 @@ void kulcstablaba(const Terv& terv, const Terv::Tenyezo& t, const Sorindex& soro
         d.eleje = eleje;
         d.vege = vege;
         d.hashek.resize(vege - eleje);
-        d.atment.assign(t.szurok.empty() ? 0 : vege - eleje, 0);
+        d.atment.assign(t.szurok.empty() && kulcsszuro.mindent_enged() ? 0 : vege - eleje, 0);
         std::vector<std::string_view> cellai(t.olvasott.size());
         for (std::size_t j = eleje; j < vege; ++j) {
           vag(t, sorok[n - 1 - j], cellai.data());
@@ -437,6 +463,11 @@ void kulcstablaba(const Terv& terv, const Terv::Tenyezo& t, const Sorindex& soro
           d.hashek[j - eleje] = kulcs_hash(
               t.kulcsok, [&](const Terv::Kulcs& k) { return cella(t, cellai.data(), k.oszlop); });
         }
+        // Apart from the rows' texts, which would push the filter out of
+        // the processor's caches.
+        if (!kulcsszuro.mindent_enged())
+          for (std::size_t j = 0; j < d.hashek.size(); ++j)
+            d.atment[j] = d.atment[j] && kulcsszuro.lehet(d.hashek[j]);
       },
       [&](std::size_t i) {
         const Hasheltek& d = darabok[i];
@@ -447,30 +478,50 @@ void kulcstablaba(const Terv& terv, const Terv::Tenyezo& t, const Sorindex& soro
   kulcstabla.kesz();
 }
 
+// Whether factor i + 1 is keyed by factor i only, so that factor i's
+// candidates give every hash its key table is probed with.
+bool csak_elozo_kulcsolja(const Terv& terv, std::size_t i) {
+  if (i + 1 >= terv.tenyezok.size()) return false;
+  const std::vector<Terv::Kulcs>& kulcsok = terv.tenyezok[i + 1].kulcsok;
+  return !kulcsok.empty() && std::all_of(kulcsok.begin(), kulcsok.end(),
+                                         [&](const Terv::Kulcs& k) { return k.elozo == i; });
+}
+
 // Which rows of factor i pass its filters, with the cells kept of them
-// when the factor is walked whole.
+// when the factor is walked whole. When they are at most half its rows and
+// the next factor is keyed by this one only, the hashes they give its keys
+// go to that factor's key filter.
 void jeloltek_gyujtese(const Terv& terv, std::size_t i, const Tenyezok_sorai& tenyezok_sorai,
-                       Tenyezo_jeloltjei& tj, const Feltetel& feltetel) {
+                       std::vector<Tenyezo_jeloltjei>& tenyezok, const Feltetel& feltetel) {
   const Terv::Tenyezo& t = terv.tenyezok[i];
   const Sorindex& sorok = tenyezok_sorai[i];
   const std::size_t n = sorok.size();
+  Tenyezo_jeloltjei& tj = tenyezok[i];
   if (!t.kulcsok.empty()) {
-    kulcstablaba(terv, t, sorok, tj.kulcstabla, feltetel);
+    kulcstablaba(terv, t, sorok, tj.kulcsszuro, tj.kulcstabla, feltetel);
     return;
   }
   if (t.szurok.empty() && !t.ismetelt) {  // every row, and nothing of them kept
     tj.jeloltek.mind(n);
     return;
   }
+  const bool szurohoz = csak_elozo_kulcsolja(terv, i);
+  std::vector<std::uint64_t> kovetkezo_hashei;
   std::vector<std::string_view> cellai(t.olvasott.size());
   for (std::size_t r = 0; r < n; ++r) {
     const std::size_t tobblet = vag(t, sorok[r], cellai.data());
     if (!szuron_atmegy(terv, t, cellai.data(), feltetel)) continue;
     tj.jeloltek.hozzaad(static_cast<Sorszam>(r));
+    if (szurohoz)
+      kovetkezo_hashei.push_back(kulcs_hash(
+          terv.tenyezok[i + 1].kulcsok,
+          [&](const Terv::Kulcs& k) { return cella(t, cellai.data(), k.elozo_oszlop); }));
     if (!t.ismetelt) continue;
     tj.cellak.insert(tj.cellak.end(), cellai.begin(), cellai.end());
     if (t.darabokra) tj.tobbletek.push_back(tobblet);
   }
+  if (szurohoz && 2 * kovetkezo_hashei.size() <= n)
+    tenyezok[i + 1].kulcsszuro = Kulcsszuro(kovetkezo_hashei);
 }
 
 // The candidates of the factors from `elso` on, under the plan.
@@ -478,7 +529,7 @@ void gyujtes(Szakasz& szakasz, std::size_t elso, const Tenyezok_sorai& sorok,
              const Feltetel& feltetel) {
   szakasz.tenyezok.resize(sorok.size());
   for (std::size_t i = elso; i < sorok.size(); ++i)
-    jeloltek_gyujtese(*szakasz.terv, i, sorok, szakasz.tenyezok[i], feltetel);
+    jeloltek_gyujtese(*szakasz.terv, i, sorok, szakasz.tenyezok, feltetel);
 }
 
 // Runs a plan over the factors' rows, a part of the first factor's
