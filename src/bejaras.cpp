@@ -137,7 +137,9 @@ class Jeloltlista {
     mind_ = sorok;
     minden_ = true;
   }
-  void hozzaad(Sorszam sor) { lista_.push_back(sor); }
+  void hozzaad(const std::vector<Sorszam>& sorok) {
+    lista_.insert(lista_.end(), sorok.begin(), sorok.end());
+  }
   std::size_t size() const { return minden_ ? mind_ : lista_.size(); }
   bool empty() const { return size() == 0; }
   Sorszam operator[](std::size_t i) const { return minden_ ? static_cast<Sorszam>(i) : lista_[i]; }
@@ -425,9 +427,9 @@ class Elore_kereses {
   std::array<std::array<Lanc_eleje, gyuru>, max_szint + 1> lancfok_{};
 };
 
-// The rows that a thread cuts and hashes in one piece of building a key
-// table.
-constexpr std::size_t kulcs_darabmeret = std::size_t{1} << 14;
+// The rows that a thread cuts in one piece of gathering a factor's
+// candidates or building a key table.
+constexpr std::size_t gyujtes_darabmeret = std::size_t{1} << 14;
 
 // A piece of building a key table: the places [eleje, vege), counted from
 // the last row up, with each row's key hash and whether it passes the
@@ -448,7 +450,7 @@ void kulcstablaba(const Terv& terv, const Terv::Tenyezo& t, const Sorindex& soro
   kulcstabla.foglal(n);
   std::vector<Hasheltek> darabok(futoszalag_helyei());
   futoszalagon(
-      n, kulcs_darabmeret,
+      n, gyujtes_darabmeret,
       [&](std::size_t i, std::size_t eleje, std::size_t vege) {
         Hasheltek& d = darabok[i];
         d.eleje = eleje;
@@ -487,10 +489,29 @@ bool csak_elozo_kulcsolja(const Terv& terv, std::size_t i) {
                                          [&](const Terv::Kulcs& k) { return k.elozo == i; });
 }
 
+// A piece of gathering a factor's candidates: those among some of its
+// rows, with what is kept of them, as Tenyezo_jeloltjei keeps it, and the
+// hashes they give the next factor's keys.
+struct Gyujtott {
+  std::vector<Sorszam> sorok;
+  std::vector<std::string_view> cellak;
+  std::vector<std::size_t> tobbletek;
+  std::vector<std::uint64_t> kovetkezo_hashei;
+
+  // Emptied for the next piece; its room is kept.
+  void uj() {
+    sorok.clear();
+    cellak.clear();
+    tobbletek.clear();
+    kovetkezo_hashei.clear();
+  }
+};
+
 // Which rows of factor i pass its filters, with the cells kept of them
 // when the factor is walked whole. When they are at most half its rows and
 // the next factor is keyed by this one only, the hashes they give its keys
-// go to that factor's key filter.
+// go to that factor's key filter. When there are many, the rows are cut on
+// the threads, and the calling thread takes the pieces in order.
 void jeloltek_gyujtese(const Terv& terv, std::size_t i, const Tenyezok_sorai& tenyezok_sorai,
                        std::vector<Tenyezo_jeloltjei>& tenyezok, const Feltetel& feltetel) {
   const Terv::Tenyezo& t = terv.tenyezok[i];
@@ -507,19 +528,34 @@ void jeloltek_gyujtese(const Terv& terv, std::size_t i, const Tenyezok_sorai& te
   }
   const bool szurohoz = csak_elozo_kulcsolja(terv, i);
   std::vector<std::uint64_t> kovetkezo_hashei;
-  std::vector<std::string_view> cellai(t.olvasott.size());
-  for (std::size_t r = 0; r < n; ++r) {
-    const std::size_t tobblet = vag(t, sorok[r], cellai.data());
-    if (!szuron_atmegy(terv, t, cellai.data(), feltetel)) continue;
-    tj.jeloltek.hozzaad(static_cast<Sorszam>(r));
-    if (szurohoz)
-      kovetkezo_hashei.push_back(kulcs_hash(
-          terv.tenyezok[i + 1].kulcsok,
-          [&](const Terv::Kulcs& k) { return cella(t, cellai.data(), k.elozo_oszlop); }));
-    if (!t.ismetelt) continue;
-    tj.cellak.insert(tj.cellak.end(), cellai.begin(), cellai.end());
-    if (t.darabokra) tj.tobbletek.push_back(tobblet);
-  }
+  std::vector<Gyujtott> darabok(futoszalag_helyei());
+  futoszalagon(
+      n, gyujtes_darabmeret,
+      [&](std::size_t hely, std::size_t eleje, std::size_t vege) {
+        Gyujtott& d = darabok[hely];
+        d.uj();
+        std::vector<std::string_view> cellai(t.olvasott.size());
+        for (std::size_t r = eleje; r < vege; ++r) {
+          const std::size_t tobblet = vag(t, sorok[r], cellai.data());
+          if (!szuron_atmegy(terv, t, cellai.data(), feltetel)) continue;
+          d.sorok.push_back(static_cast<Sorszam>(r));
+          if (szurohoz)
+            d.kovetkezo_hashei.push_back(kulcs_hash(
+                terv.tenyezok[i + 1].kulcsok,
+                [&](const Terv::Kulcs& k) { return cella(t, cellai.data(), k.elozo_oszlop); }));
+          if (!t.ismetelt) continue;
+          d.cellak.insert(d.cellak.end(), cellai.begin(), cellai.end());
+          if (t.darabokra) d.tobbletek.push_back(tobblet);
+        }
+      },
+      [&](std::size_t hely) {
+        const Gyujtott& d = darabok[hely];
+        tj.jeloltek.hozzaad(d.sorok);
+        tj.cellak.insert(tj.cellak.end(), d.cellak.begin(), d.cellak.end());
+        tj.tobbletek.insert(tj.tobbletek.end(), d.tobbletek.begin(), d.tobbletek.end());
+        kovetkezo_hashei.insert(kovetkezo_hashei.end(), d.kovetkezo_hashei.begin(),
+                                d.kovetkezo_hashei.end());
+      });
   if (szurohoz && 2 * kovetkezo_hashei.size() <= n)
     tenyezok[i + 1].kulcsszuro = Kulcsszuro(kovetkezo_hashei);
 }
