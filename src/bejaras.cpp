@@ -465,8 +465,8 @@ void kulcstablaba(const Terv& terv, const Terv::Tenyezo& t, const Sorindex& soro
           d.hashek[j - eleje] = kulcs_hash(
               t.kulcsok, [&](const Terv::Kulcs& k) { return cella(t, cellai.data(), k.oszlop); });
         }
-        // Apart from the rows' texts, which would push the filter out of
-        // the processor's caches.
+        // The key filter is read once the piece is hashed: read beside the
+        // rows' texts, it would be pushed out of the processor's caches.
         if (!kulcsszuro.mindent_enged())
           for (std::size_t j = 0; j < d.hashek.size(); ++j)
             d.atment[j] = d.atment[j] && kulcsszuro.lehet(d.hashek[j]);
