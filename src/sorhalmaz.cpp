@@ -2,6 +2,7 @@
 #include "sorhalmaz.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -90,34 +91,56 @@ void Sorhalmaz::betesz(const Sorlista& sorok) {
       [this](const Koteg& k) { betesz(k); });
 }
 
-// Hashes a batch and reads the first slots of all its rows, so that those
-// memory reads overlap, then calls teendo(batch). A first slot whose tag
-// matches mostly holds the row itself, so the text it will be compared
-// with is asked for too, for the whole batch before any is compared.
-template <class Teendo>
-void Sorhalmaz::kotegenkent(Koteg& k, Teendo&& teendo) const {
-  for (std::size_t j = 0; j < k.db; ++j)
+// A batch's first step: its rows hashed and their first slots asked for.
+void Sorhalmaz::hashel(Koteg& k) const {
+  for (std::size_t j = 0; j < k.db; ++j) {
     k.h[j] = szoveg_hash(k.sorok[j]);
-  for (std::size_t j = 0; j < k.db; ++j)
-    k.elso[j] = helyek_[k.h[j] & maszk_];
-  for (std::size_t j = 0; j < k.db; ++j)
-    if (k.elso[j] != ures && (k.elso[j] & cimke_maszk) == (k.h[j] & cimke_maszk))
-      elore_betolt(sora(k.elso[j]));
-  teendo(k);
+    elore_betolt(&helyek_[k.h[j] & maszk_]);
+  }
 }
 
-// The rows that sorai(sor_teendo) hands to sor_teendo, a batch at a time.
+// Its second, a batch later: the first slots read. A first slot whose tag
+// matches mostly holds the row itself, so the text it will be compared
+// with is asked for too, up to its "\n", which may lie in the next cache
+// line.
+void Sorhalmaz::slotjai(Koteg& k) const {
+  for (std::size_t j = 0; j < k.db; ++j) {
+    k.elso[j] = helyek_[k.h[j] & maszk_];
+    if (k.elso[j] != ures && (k.elso[j] & cimke_maszk) == (k.h[j] & cimke_maszk)) {
+      elore_betolt(sora(k.elso[j]));
+      elore_betolt(sora(k.elso[j]) + k.sorok[j].size());
+    }
+  }
+}
+
+// The rows that sorai(sor_teendo) hands to sor_teendo, a batch at a time,
+// three batches in flight, so that the memory each step reads has arrived
+// by the next: the newest hashed, the one before it given its first
+// slots, the oldest handed to teendo(batch). A slot read before the
+// batches ahead of it were handed on may since have taken one of their
+// rows; one that held a row holds it still.
 template <class Sorai, class Teendo>
 void Sorhalmaz::kotegekben(Sorai&& sorai, Teendo&& teendo) const {
-  Koteg koteg;
+  std::array<Koteg, 3> kotegek;
+  std::size_t teli = 0;  // the batches filled
+  auto lep = [&] {
+    hashel(kotegek[teli % 3]);
+    if (teli >= 1) slotjai(kotegek[(teli - 1) % 3]);
+    if (teli >= 2) teendo(kotegek[(teli - 2) % 3]);
+    ++teli;
+  };
   sorai([&](std::string_view sor) {
-    koteg.sorok[koteg.db++] = sor;
-    if (koteg.db < Koteg::meret) return;
-    kotegenkent(koteg, teendo);
-    koteg.elso_szam += koteg.db;
-    koteg.db = 0;
+    Koteg& k = kotegek[teli % 3];
+    if (k.db == 0) k.elso_szam = teli * Koteg::meret;
+    k.sorok[k.db++] = sor;
+    if (k.db < Koteg::meret) return;
+    lep();
+    kotegek[teli % 3].db = 0;
   });
-  kotegenkent(koteg, teendo);
+  if (kotegek[teli % 3].db > 0) lep();
+  if (teli >= 1) slotjai(kotegek[(teli - 1) % 3]);
+  if (teli >= 2) teendo(kotegek[(teli - 2) % 3]);
+  if (teli >= 1) teendo(kotegek[(teli - 1) % 3]);
 }
 
 // The rows of a contiguous table, a batch at a time.
@@ -128,8 +151,8 @@ void Sorhalmaz::kotegenkent(const Tabla_rek& tabla, Teendo&& teendo) const {
 
 void Sorhalmaz::betesz(const Koteg& koteg) {
   for (std::size_t j = 0; j < koteg.db; ++j) {
-    // A first slot that looked empty before the batch may since have taken
-    // a row of the same batch.
+    // A first slot that looked empty when it was read may since have taken
+    // a row of this batch or the one before.
     const std::uint64_t h = koteg.h[j];
     const std::size_t i =
         keres(koteg.sorok[j], h, koteg.elso[j] != ures ? koteg.elso[j] : helyek_[h & maszk_]);

@@ -34,8 +34,8 @@ class Sorhalmaz {
 
  private:
   struct Koteg;
-  template <class Teendo>
-  void kotegenkent(Koteg& koteg, Teendo&& teendo) const;
+  void hashel(Koteg& koteg) const;
+  void slotjai(Koteg& koteg) const;
   template <class Teendo>
   void kotegenkent(const Tabla_rek& tabla, Teendo&& teendo) const;
   template <class Sorai, class Teendo>
