@@ -85,7 +85,7 @@ class Kulcstabla {
   std::size_t hely(std::uint64_t h) const {
     const std::uint32_t keresett = cimke(h);
     std::size_t i = kezdohely(h);
-    while (resek_[i].second != 0 && (resek_[i].first & ~folytatas_bitje) != keresett)
+    while (resek_[i].second != 0 && cimke(resek_[i].first) != keresett)
       i = i + 1 == resek_.size() ? 0 : i + 1;
     return i;
   }
@@ -297,6 +297,15 @@ struct Szint {
   const std::string_view* cellai = nullptr;
 };
 
+// Whether factor i + 1 is keyed by factor i only, so that factor i's
+// candidates give every hash its key table is probed with.
+bool csak_elozo_kulcsolja(const Terv& terv, std::size_t i) {
+  if (i + 1 >= terv.tenyezok.size()) return false;
+  const std::vector<Terv::Kulcs>& kulcsok = terv.tenyezok[i + 1].kulcsok;
+  return !kulcsok.empty() && std::all_of(kulcsok.begin(), kulcsok.end(),
+                                         [&](const Terv::Kulcs& k) { return k.elozo == i; });
+}
+
 // The probes of the later factors' key tables, made some candidates of the
 // first factor ahead of the walk, along a chain of factors each keyed by
 // the one before it only (the second by the first): each probe's slot,
@@ -313,13 +322,8 @@ class Elore_kereses {
   static std::size_t szintek(const Terv& terv) {
     if (terv.tenyezok[0].ismetelt) return 0;
     std::size_t m = 0;
-    while (m < max_szint && m + 1 < terv.tenyezok.size()) {
-      const std::vector<Terv::Kulcs>& kulcsok = terv.tenyezok[m + 1].kulcsok;
-      if (kulcsok.empty() || !std::all_of(kulcsok.begin(), kulcsok.end(),
-                                          [&](const Terv::Kulcs& k) { return k.elozo == m; }))
-        break;
+    while (m < max_szint && csak_elozo_kulcsolja(terv, m))
       ++m;
-    }
     return m;
   }
   Elore_kereses(std::size_t szintek, const Terv& terv, const Tenyezok_sorai& sorok,
@@ -395,10 +399,10 @@ class Elore_kereses {
   [[gnu::always_inline]] void lancot_ker(std::size_t f, std::size_t q) {
     if (q >= jeloltek()) return;
     const Kulcstabla& kulcstabla = szakasz_.tenyezok[f].kulcstabla;
-    const Lanc_eleje elso = lancfok_[f][q % gyuru] = kulcstabla.elso(hashek_[f][q % gyuru]);
-    if (elso.elso == 0) return;
-    if (elso.folytatodik) elore_betolt(&kulcstabla.lanc()[elso.elso - 1]);
-    sorok_[f].helyet_betolt(elso.elso - 1);
+    const Lanc_eleje lanc = lancfok_[f][q % gyuru] = kulcstabla.elso(hashek_[f][q % gyuru]);
+    if (lanc.elso == 0) return;
+    if (lanc.folytatodik) elore_betolt(&kulcstabla.lanc()[lanc.elso - 1]);
+    sorok_[f].helyet_betolt(lanc.elso - 1);
   }
   // Step three: the first row's text asked for.
   [[gnu::always_inline]] void sort_ker(std::size_t f, std::size_t q) {
@@ -478,15 +482,6 @@ void kulcstablaba(const Terv& terv, const Terv::Tenyezo& t, const Sorindex& soro
             kulcstabla.elore(d.hashek[j - d.eleje], static_cast<Sorszam>(n - 1 - j));
       });
   kulcstabla.kesz();
-}
-
-// Whether factor i + 1 is keyed by factor i only, so that factor i's
-// candidates give every hash its key table is probed with.
-bool csak_elozo_kulcsolja(const Terv& terv, std::size_t i) {
-  if (i + 1 >= terv.tenyezok.size()) return false;
-  const std::vector<Terv::Kulcs>& kulcsok = terv.tenyezok[i + 1].kulcsok;
-  return !kulcsok.empty() && std::all_of(kulcsok.begin(), kulcsok.end(),
-                                         [&](const Terv::Kulcs& k) { return k.elozo == i; });
 }
 
 // A piece of gathering a factor's candidates: those among some of its
