@@ -276,16 +276,19 @@ void kapcsolt_kombinacioi(const Kapcsolt& kapcsolt, const Tenyezok_sorai& sorok,
   for (std::size_t f = 1; f < sorok.size(); ++f)
     if (sorok[f].size() >= nagy) nagyok.push_back(f);
   const Kombinaciolista& kombinaciok = kapcsolt.kombinaciok;
-  for (std::size_t i = eleje; i < vege; ++i) {
+  Kombinaciolista::Olvaso olvaso(kombinaciok, eleje);
+  Kombinaciolista::Olvaso hely(kombinaciok, std::min(eleje + hely_elore, vege));
+  Kombinaciolista::Olvaso szoveg(kombinaciok, std::min(eleje + szoveg_elore, vege));
+  for (std::size_t i = eleje; i < vege; ++i, olvaso.lep()) {
     if (!nagyok.empty() && i + hely_elore < vege) {
-      const Sorszam* hely = kombinaciok[i + hely_elore];
-      const Sorszam* szoveg = kombinaciok[i + szoveg_elore];
       for (const std::size_t f : nagyok) {
-        sorok[f].helyet_betolt(hely[f]);
-        sorok[f].szoveget_betolt(szoveg[f]);
+        sorok[f].helyet_betolt((*hely)[f]);
+        sorok[f].szoveget_betolt((*szoveg)[f]);
       }
+      hely.lep();
+      szoveg.lep();
     }
-    if (!tovabb(teendo, kombinaciok[i])) return;
+    if (!tovabb(teendo, *olvaso)) return;
   }
 }
 

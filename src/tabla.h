@@ -39,6 +39,7 @@
 #include <variant>
 #include <vector>
 
+#include "kombinaciolista.h"
 #include "nev.h"
 #include "sorlista.h"
 
@@ -90,74 +91,8 @@ struct Szorzat {
 // of a product too large to count.
 std::size_t sorok_szorzata(std::size_t a, std::size_t b);
 
-// A factor row's number in a kept combination. Combinations are kept only
-// of factors with fewer rows than that (Kivalaszt stores a larger product
-// first).
-using Sorszam = std::uint32_t;
-
-// Combinations of factor rows, one row number per factor, kept in blocks so
-// that a long list grows without being moved.
-class Kombinaciolista {
- public:
-  explicit Kombinaciolista(std::size_t tenyezok) : k_(tenyezok) {}
-  void hozzaad(const Sorszam* szamok) {
-    Sorszam* cel = szabad_hely();
-    // A combination is a few numbers: copied one by one, where a library
-    // call would cost more than the copy.
-    switch (k_) {
-      case 3:
-        cel[2] = szamok[2];
-        [[fallthrough]];
-      case 2:
-        cel[1] = szamok[1];
-        [[fallthrough]];
-      case 1:
-        cel[0] = szamok[0];
-        break;
-      default:
-        std::copy(szamok, szamok + k_, cel);
-    }
-    ++db_;
-  }
-  // Appends the combinations of `masik`, of as many factors, a run that
-  // fits in a block at a time, releasing its blocks as they are copied.
-  void hozzafuz(Kombinaciolista&& masik) {
-    for (std::size_t b = 0; b < masik.blokkok_.size(); ++b) {
-      const Sorszam* forras = masik.blokkok_[b].get();
-      for (std::size_t maradt = std::min(blokk, masik.db_ - b * blokk); maradt > 0;) {
-        const std::size_t db = std::min(maradt, blokk - db_ % blokk);
-        std::copy(forras, forras + db * k_, szabad_hely());
-        db_ += db;
-        forras += db * k_;
-        maradt -= db;
-      }
-      masik.blokkok_[b].reset();
-    }
-    masik.blokkok_.clear();
-    masik.db_ = 0;
-  }
-  std::size_t size() const { return db_; }
-  // The row numbers of combination i.
-  const Sorszam* operator[](std::size_t i) const { return &blokkok_[i / blokk][(i % blokk) * k_]; }
-
- private:
-  // Combinations per block: small enough for the blocks of a few factors to
-  // come from the heap rather than a mapping of their own each.
-  static constexpr std::size_t blokk = std::size_t{1} << 12;
-
-  // Where the next combination goes, in a new block when the last is full.
-  Sorszam* szabad_hely() {
-    if (db_ % blokk == 0) blokkok_.emplace_back(new Sorszam[blokk * k_]);  // not zeroed first
-    return &blokkok_.back()[(db_ % blokk) * k_];
-  }
-
-  std::size_t k_;
-  std::size_t db_ = 0;
-  std::vector<std::unique_ptr<Sorszam[]>> blokkok_;
-};
-
-// Chosen combinations of the rows of its factors, each kept as one row
-// number per factor, in the order of the product they were chosen from.
+// Chosen combinations of the rows of its factors, in the order of the
+// product they were chosen from.
 struct Kapcsolt {
   std::vector<const Tabla_rek*> tenyezok;  // contiguous tables, in order
   Kombinaciolista kombinaciok;

@@ -78,10 +78,11 @@ if [ -z "${RELALG_SANITIZED:-}" ]; then
 
   # A join too large for the memory left fails alone, whatever the number of
   # threads that walk it: its line shows the message, the line after it its
-  # table, and the run ends with exit code 4.
-  rows=$(seq 0 23999)
-  printf 'R(a)\n%s\n\nS(b)\n%s\n\nselect(product(R,S),NEQ(a,b))\nS' "$rows" "$rows" >join.txt
-  printf '%s\nNincs el\xe9g mem\xf3ria ehhez a kifejez\xe9shez\nSb\n%s\n' "$(cat join.txt)" "$rows" >join.expected
+  # table, and the run ends with exit code 4. Every row has the same key, so
+  # all 576 million combinations are kept.
+  rows=$(seq 0 23999 | sed 's/$/,0/')
+  printf 'R(a,k)\n%s\n\nS(b,l)\n%s\n\nselect(product(R,S),EQ(k,l))\nS' "$rows" "$rows" >join.txt
+  printf '%s\nNincs el\xe9g mem\xf3ria ehhez a kifejez\xe9shez\nSb,l\n%s\n' "$(cat join.txt)" "$rows" >join.expected
   for threads in 1 2 7; do
     console=$(ulimit -v 1048576; RELALG_THREADS=$threads timeout 60 "$relalg" join.txt join.out 2>&1)
     rc=$?

@@ -188,12 +188,72 @@ TEST(Kombinaciolista, AppendsAnotherListInOrderAcrossBlocks) {
       l.hozzafuz(std::move(masik));
       ASSERT_EQ(l.size(), elso_db + masodik_db);
       EXPECT_EQ(masik.size(), 0u);
-      for (std::size_t i = 0; i < l.size(); ++i)
-        ASSERT_EQ(std::vector<Sorszam>(l[i], l[i] + 3),
+      Kombinaciolista::Olvaso olvaso(l, 0);
+      for (std::size_t i = 0; i < l.size(); ++i, olvaso.lep())
+        ASSERT_EQ(std::vector<Sorszam>(*olvaso, *olvaso + 3),
                   (std::vector<Sorszam>{static_cast<Sorszam>(i), static_cast<Sorszam>(i + 1),
                                         static_cast<Sorszam>(i + 2)}))
             << elso_db << " + " << masodik_db << ", combination " << i;
     }
+}
+
+// A theta join hands the list each earlier choice's last-factor rows at
+// once. Whether they are kept as a group of bits or one by one, and however
+// the list is cut into parts and joined, a reader started at any place
+// reads every combination from there on, in order.
+TEST(Kombinaciolista, ReadsGroupsAndRunsFromAnyPlace) {
+  using Szamok = std::vector<Sorszam>;
+  // Each entry: the first factor's row, then the last factor's rows.
+  struct Bovites {
+    Sorszam elso;
+    Szamok utolsok;
+  };
+  auto sorok = [](Sorszam eleje, Sorszam vege, Sorszam lepes) {
+    Szamok s;
+    for (Sorszam r = eleje; r < vege; r += lepes)
+      s.push_back(r);
+    return s;
+  };
+  const std::vector<Bovites> bovitesek = {
+      {0, {5}},                   // one row: one by one
+      {1, sorok(0, 64, 1)},       // a whole word
+      {2, sorok(100, 400, 2)},    // a group from word 1 on, across words
+      {3, sorok(0, 15, 1)},       // too few for a group
+      {4, sorok(0, 6400, 100)},   // too sparse for a group
+      {5, {63, 64}},              // across a word's end, one by one
+      {6, sorok(130, 200, 1)},    // a group that starts and ends inside words
+      {7, sorok(7000, 7300, 3)},  // a group far from row 0
+  };
+  // The combinations expected.
+  std::vector<Szamok> vart;
+  for (const Bovites& b : bovitesek)
+    for (const Sorszam u : b.utolsok)
+      vart.push_back({b.elso, b.elso + 10, u});
+  auto resze = [&](std::size_t eleje, std::size_t vege) {
+    Kombinaciolista l(3);
+    for (std::size_t i = eleje; i < vege; ++i) {
+      Sorszam szamok[] = {bovitesek[i].elso, bovitesek[i].elso + 10, 0};
+      if (bovitesek[i].utolsok.size() > 1) {
+        l.hozzaad_utolsokkal(szamok, bovitesek[i].utolsok);
+        continue;
+      }
+      szamok[2] = bovitesek[i].utolsok[0];
+      l.hozzaad(szamok);
+    }
+    return l;
+  };
+  for (std::size_t vagas = 0; vagas <= bovitesek.size(); ++vagas) {
+    Kombinaciolista l = resze(0, vagas);
+    l.hozzafuz(resze(vagas, bovitesek.size()));
+    ASSERT_EQ(l.size(), vart.size());
+    for (std::size_t hely = 0; hely <= vart.size(); ++hely) {
+      Kombinaciolista::Olvaso olvaso(l, hely);
+      for (std::size_t i = hely; i < vart.size(); ++i, olvaso.lep())
+        ASSERT_EQ(Szamok(*olvaso, *olvaso + 3), vart[i])
+            << "parts cut before entry " << vagas << ", read from " << hely << ", combination "
+            << i;
+    }
+  }
 }
 
 // The row index of a union's result lists the rows itself; moved (as the

@@ -138,12 +138,14 @@ def korlatos_esetek():
     line that cannot fit, and more small lines, whose results must be
     exactly those of a run without the limit."""
     n = 6000
-    nagyok = tabla(b"R(a)", [b"%d" % i for i in range(n)]) + tabla(b"S(b)", [b"%d" % i for i in range(n)])
+    nagyok = (tabla(b"R(a)", [b"%d" % i for i in range(n)]) + tabla(b"S(b)", [b"%d" % i for i in range(n)]) +
+              tabla(b"K(a,k)", [b"%d,0" % i for i in range(n)]) + tabla(b"L(b,l)", [b"%d,0" % i for i in range(n)]))
     t = tabla(b"T(x)", [b"1"])
     elotte, utana = b"T\n", b"project(T,x)\nT\n"
     kis_eredmenyek = (b"Tx\n1\n", b"vetitTxx\n1\nTx\n1\n")
     for nev, sor in [
-        ("korlat_kivalasztas", b"select(product(R,S),NEQ(a,b))"),
+        # 36 million combinations of one key, kept one by one.
+        ("korlat_kivalasztas", b"select(product(K,L),EQ(k,l))"),
         ("korlat_vetites", b"select(project(product(R,S),b,a),NEQ(a,b))"),
     ]:
         yield nev, t + nagyok + elotte + sor + b"\n" + utana, kis_eredmenyek[0] + NINCS_MEMORIA + kis_eredmenyek[1]
