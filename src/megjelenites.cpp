@@ -84,8 +84,7 @@ class Darab_kimenetek {
 // threads, each into a text of its own, and written in order while the
 // threads render the pieces after it.
 void vetitett_szalakon(const Vetitett& v, const std::vector<std::string_view>& darabjai,
-                       Kimenet& ki) {
-  Darab_kimenetek darabok(futoszalag_helyei());
+                       Darab_kimenetek& darabok, Kimenet& ki) {
   auto rajzolo = [&](std::size_t k) {
     return [&, k](Kimenet& cel) {
       vetitett_darab_cellai(v, darabjai[k], [&](const std::vector<std::string_view>& cellak) {
@@ -103,10 +102,12 @@ void vetitett_szalakon(const Vetitett& v, const std::vector<std::string_view>& d
       [&](std::size_t hely) { darabok.kiir(hely, ki, rajzolo(helyen[hely])); });
 }
 
-// A projection's rows, its cells written as they are cut from its source.
-void vetitett_kiir(const Vetitett& v, Kimenet& ki) {
-  if (const std::optional<std::string_view> szoveg = szalakra_valo_szoveg(*v.forras)) {
-    vetitett_szalakon(v, szalakra_darabolva(*szoveg, vetitett_darabmeret), ki);
+// A projection's rows, its cells written as they are cut from its source:
+// on several threads when `darabok` is their room.
+void vetitett_kiir(const Vetitett& v, Darab_kimenetek* darabok, Kimenet& ki) {
+  if (darabok != nullptr) {
+    const std::string_view szoveg = *szalakra_valo_szoveg(*v.forras);
+    vetitett_szalakon(v, szalakra_darabolva(szoveg, vetitett_darabmeret), *darabok, ki);
     return;
   }
   vetitett_cellai(v, [&](const std::vector<std::string_view>& cellak) {
@@ -157,8 +158,8 @@ class Kombinacio_iro {
 // Many kept combinations, rendered on several threads, each piece into a
 // text of its own, and written in order while the threads render the
 // pieces after it.
-void kapcsolt_szalakon(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, Kimenet& ki) {
-  Darab_kimenetek darabok(futoszalag_helyei());
+void kapcsolt_szalakon(const Tabla_rek& tabla, const Tenyezok_sorai& sorok,
+                       Darab_kimenetek& darabok, Kimenet& ki) {
   std::vector<std::pair<std::size_t, std::size_t>> darabjai(futoszalag_helyei());
   auto rajzolo = [&](std::size_t i) {
     return [&, i](Kimenet& cel) {
@@ -176,18 +177,33 @@ void kapcsolt_szalakon(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, Kime
 }
 
 // The rows of a product or a table of combinations, written as they are
-// produced, so that no more than one row (or, on several threads, a round
-// of rows) is ever held.
-void kombinaciok_kiir(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, Kimenet& ki) {
+// produced, so that no more than one row (or, on several threads when
+// `darabok` is their room, a round of rows) is ever held.
+void kombinaciok_kiir(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, Darab_kimenetek* darabok,
+                      Kimenet& ki) {
   if (!potolni_kell(tabla) && teljes_szorzat(tabla)) {
     szorzat_kiir(sorok, {}, ki);
     return;
   }
-  if (kombinaciokat_tart(tabla) && szalakra_valo(tabla.sorok_szama())) {
-    kapcsolt_szalakon(tabla, sorok, ki);
+  if (darabok != nullptr) {
+    kapcsolt_szalakon(tabla, sorok, *darabok, ki);
     return;
   }
   kombinaciokent(tabla, sorok, Kombinacio_iro(tabla, sorok, ki));
+}
+
+// The room that a table's rendering on several threads renders its pieces
+// in: for many kept combinations, and for a projection of a large stored
+// text; none for a rendering on one thread.
+std::unique_ptr<Darab_kimenetek> szalak_helye(const Tabla_rek& tabla) {
+  const bool szalakon = std::visit(
+      Fajtankent{[](const Tarolt&) { return false; }, [](const Lista&) { return false; },
+                 [](const Szorzat&) { return false; },
+                 [&](const Kapcsolt&) { return szalakra_valo(tabla.sorok_szama()); },
+                 [](const Szurt_szorzat&) { return false; },
+                 [](const Vetitett& v) { return szalakra_valo_szoveg(*v.forras).has_value(); }},
+      tabla.sorok);
+  return szalakon ? std::make_unique<Darab_kimenetek>(futoszalag_helyei()) : nullptr;
 }
 
 }  // namespace
@@ -202,6 +218,7 @@ void tabla_kiir(const Nev& nev, const Tabla_rek* tabla, Kimenet& ki) {
     return;
   }
   const std::string fejlec = tabla->fejlecsor();
+  const std::unique_ptr<Darab_kimenetek> darabok = szalak_helye(*tabla);
   auto fejlec_kiir = [&] {
     ki.ir(nev);
     ki.ir(fejlec);
@@ -210,7 +227,7 @@ void tabla_kiir(const Nev& nev, const Tabla_rek* tabla, Kimenet& ki) {
   auto kombinaciok = [&] {
     const Tenyezok_sorai sorok = tenyezok_sorai(tenyezoi(*tabla));
     fejlec_kiir();
-    kombinaciok_kiir(*tabla, sorok, ki);
+    kombinaciok_kiir(*tabla, sorok, darabok.get(), ki);
   };
   auto folytonosan = [&] {
     fejlec_kiir();
@@ -228,7 +245,7 @@ void tabla_kiir(const Nev& nev, const Tabla_rek* tabla, Kimenet& ki) {
                  },
                  [&](const Vetitett& v) {
                    fejlec_kiir();
-                   vetitett_kiir(v, ki);
+                   vetitett_kiir(v, darabok.get(), ki);
                  }},
       tabla->sorok);
 }

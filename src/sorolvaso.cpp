@@ -49,14 +49,6 @@ bool kombinaciokent_olvashato(const Tabla_rek& tabla) {
       tabla.sorok);
 }
 
-bool kombinaciokat_tart(const Tabla_rek& tabla) {
-  return std::visit(
-      Fajtankent{[](const Tarolt&) { return false; }, [](const Lista&) { return false; },
-                 [](const Szorzat&) { return false; }, [](const Kapcsolt&) { return true; },
-                 [](const Szurt_szorzat&) { return false; }, [](const Vetitett&) { return false; }},
-      tabla.sorok);
-}
-
 // A projection reads its source with cellankent, so that reading a
 // projection's rows there would read its source's source, and so on to any
 // depth.

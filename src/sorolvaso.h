@@ -43,10 +43,6 @@ bool teljes_szorzat(const Tabla_rek& tabla);
 // walks: a product or a table of kept combinations.
 bool kombinaciokent_olvashato(const Tabla_rek& tabla);
 
-// Whether its rows are kept combinations, which kapcsolt_reszei walks by
-// number: a table of kept combinations.
-bool kombinaciokat_tart(const Tabla_rek& tabla);
-
 // Whether cellankent reads its rows: a table of any kind but a projection.
 bool cellankent_olvashato(const Tabla_rek& tabla);
 
@@ -307,8 +303,8 @@ void kombinaciokent(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, Teendo&
       tabla.sorok);
 }
 
-// Calls teendo(szamok) for the rows [eleje, vege) of a table that
-// kombinaciokat_tart, in order, with `sorok` the rows of its factors.
+// Calls teendo(szamok) for the rows [eleje, vege) of a table of kept
+// combinations, in order, with `sorok` the rows of its factors.
 template <class Teendo>
 void kapcsolt_reszei(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, std::size_t eleje,
                      std::size_t vege, Teendo&& teendo) {

@@ -134,25 +134,33 @@ TUL_NAGY = b"Az input file t\xfal nagy, nem f\xe9r a mem\xf3ri\xe1ba!"
 
 
 def korlatos_esetek():
-    """(name, script, the output after the echo): a small table's line, a
-    line that cannot fit, and more small lines, whose results must be
-    exactly those of a run without the limit."""
+    """(name, script, the output after the echo, the threads or None for the
+    machine's cores): a small table's line, a line that cannot fit, and more
+    small lines, whose results must be exactly those of a run without the
+    limit."""
     n = 6000
     nagyok = (tabla(b"R(a)", [b"%d" % i for i in range(n)]) + tabla(b"S(b)", [b"%d" % i for i in range(n)]) +
               tabla(b"K(a,k)", [b"%d,0" % i for i in range(n)]) + tabla(b"L(b,l)", [b"%d,0" % i for i in range(n)]))
     t = tabla(b"T(x)", [b"1"])
     elotte, utana = b"T\n", b"project(T,x)\nT\n"
     kis_eredmenyek = (b"Tx\n1\n", b"vetitTxx\n1\nTx\n1\n")
-    for nev, sor in [
+    for nev, sor, szalak in [
         # 36 million combinations of one key, kept one by one.
-        ("korlat_kivalasztas", b"select(product(K,L),EQ(k,l))"),
-        ("korlat_vetites", b"select(project(product(R,S),b,a),NEQ(a,b))"),
+        ("korlat_kivalasztas", b"select(product(K,L),EQ(k,l))", None),
+        ("korlat_vetites", b"select(project(product(R,S),b,a),NEQ(a,b))", None),
     ]:
-        yield nev, t + nagyok + elotte + sor + b"\n" + utana, kis_eredmenyek[0] + NINCS_MEMORIA + kis_eredmenyek[1]
+        yield (nev, t + nagyok + elotte + sor + b"\n" + utana, kis_eredmenyek[0] + NINCS_MEMORIA + kis_eredmenyek[1],
+               szalak)
+    # A projection of 6 MB of rows takes no memory of its own, but the room
+    # that 40 threads would render it in does not fit. It is asked for before
+    # the table's first line is written, so only the message shows.
+    szeles = tabla(b"W(p,q)", [b"%07d,%07d" % (i, i) for i in range(400_000)])
+    yield ("korlat_rajzolas_helye", t + szeles + elotte + b"project(W,q)\n" + utana,
+           kis_eredmenyek[0] + NINCS_MEMORIA + kis_eredmenyek[1], 40)
     # The tables a failed line built on its way are released with it: a
     # later line that names one finds none, and an expression builds it again.
     yield ("korlat_reszeredmeny", t + nagyok + b"union(project(T,x),project(product(R,S),b,a))\nvetitTx\nproject(T,x)\n",
-           NINCS_MEMORIA + b"Nincs ilyen t\xe1bla: vetitTx\nvetitTxx\n1\n")
+           NINCS_MEMORIA + b"Nincs ilyen t\xe1bla: vetitTx\nvetitTxx\n1\n", None)
 
 
 def szorzatos_halmazmuveletek():
@@ -166,12 +174,16 @@ def szorzatos_halmazmuveletek():
             b"project(product(R,S),b,a)\n")
 
 
-def korlatozva(relalg, be, ki, korlat):
-    """Runs relalg with its address space limited: exit code and console."""
+def korlatozva(relalg, be, ki, korlat, szalak=None):
+    """Runs relalg with its address space limited, on `szalak` threads when
+    given: exit code and console."""
     def korlatoz():
         resource.setrlimit(resource.RLIMIT_AS, (korlat, korlat))
+    env = dict(os.environ)
+    if szalak is not None:
+        env["RELALG_THREADS"] = str(szalak)
     p = subprocess.run([relalg, be, ki], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                       preexec_fn=korlatoz, timeout=IDO_KORLAT)
+                       preexec_fn=korlatoz, env=env, timeout=IDO_KORLAT)
     return p.returncode, p.stdout
 
 
@@ -179,10 +191,10 @@ def memoriakorlat(relalg, mappa):
     """The runs under an address-space limit; the number that failed."""
     be, ki = os.path.join(mappa, "be.txt"), os.path.join(mappa, "ki.txt")
     hibak = 0
-    for nev, szkript, vart in korlatos_esetek():
+    for nev, szkript, vart, szalak in korlatos_esetek():
         with open(be, "wb") as f:
             f.write(szkript)
-        kod, konzol = korlatozva(relalg, be, ki, KORLAT)
+        kod, konzol = korlatozva(relalg, be, ki, KORLAT, szalak)
         with open(ki, "rb") as f:
             kimenet = f.read()
         gondok = []
