@@ -47,9 +47,12 @@ class Kimenet {
       ir(b);
       return;
     }
-    masol(puffer_.get() + hossz_, a.data(), a.size());
-    masol(puffer_.get() + hossz_ + a.size(), b.data(), b.size());
+    // Where the pieces go is taken before they are copied: a copy may write
+    // over anything, so the buffer's fields would be read again after it.
+    char* const cel = puffer_.get() + hossz_;
     hossz_ += a.size() + b.size();
+    masol(cel, a.data(), a.size());
+    masol(cel + a.size(), b.data(), b.size());
   }
   // Cells joined by "," and ended by "\n": a row written from its cells.
   void sor(const std::string_view* cellak, std::size_t n) {

@@ -75,37 +75,8 @@ void Kombinaciolista::hozzafuz(Kombinaciolista&& masik) {
   masik = Kombinaciolista(k_);
 }
 
-Kombinaciolista::Olvaso::Olvaso(const Kombinaciolista& lista, std::size_t hely)
-    : lista_(lista), sajat_(lista.k_) {
-  const auto r = std::upper_bound(lista.reszek_.begin(), lista.reszek_.end(), hely,
+std::size_t Kombinaciolista::resze(std::size_t hely) const {
+  const auto r = std::upper_bound(reszek_.begin(), reszek_.end(), hely,
                                   [](std::size_t h, const Resz& resz) { return h < resz.eleje; });
-  if (r == lista.reszek_.begin()) return;  // an empty list
-  const std::size_t resz = static_cast<std::size_t>(r - lista.reszek_.begin()) - 1;
-  belep(resz, hely - lista.reszek_[resz].eleje);
-}
-
-void Kombinaciolista::Olvaso::belep(std::size_t r, std::size_t kihagy) {
-  resz_ = r;
-  if (r >= lista_.reszek_.size()) return;  // the end of the list
-  const Resz& resz = lista_.reszek_[r];
-  hatra_ = lista_.resz_vege(r) - resz.eleje - kihagy;
-  if (hatra_ == 0) return;  // the end of the list, at its last part
-  if (resz.szavak == 0) {
-    szavak_ = nullptr;
-    hely_ = resz.hely + kihagy;
-    szamok_ = lista_.szamai(hely_);
-    return;
-  }
-  const Sorszam* kozos = lista_.szamai(resz.hely);
-  std::copy(kozos, kozos + lista_.k_ - 1, sajat_.begin());
-  alap_ = kozos[lista_.k_ - 1];
-  szavak_ = lista_.bitek_.data() + resz.bitek;
-  szo_helye_ = 0;
-  szo_ = szavak_[0];
-  for (; kihagy >= static_cast<std::size_t>(std::popcount(szo_)); szo_ = szavak_[++szo_helye_])
-    kihagy -= static_cast<std::size_t>(std::popcount(szo_));
-  for (; kihagy > 0; --kihagy)
-    szo_ &= szo_ - 1;
-  kovetkezo_bit();
-  szamok_ = sajat_.data();
+  return static_cast<std::size_t>(r - reszek_.begin()) - 1;
 }

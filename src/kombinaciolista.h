@@ -10,6 +10,7 @@
 // take no more room than the last factor's row numbers would.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +37,13 @@ class Kombinaciolista {
   void hozzafuz(Kombinaciolista&& masik);
   std::size_t size() const { return db_; }
 
-  class Olvaso;
+  // Calls teendo(szamok, utana) for the combinations [eleje, vege) in
+  // order, while it returns true; whether it took them all. `szamok` holds
+  // the combination's row numbers until teendo returns; `utana` of the
+  // combinations after it lie right after it, a set of numbers each, for
+  // asking for them ahead.
+  template <class Teendo>
+  bool sorra(std::size_t eleje, std::size_t vege, Teendo&& teendo) const;
 
  private:
   // A stretch of the list: a run of combinations kept one by one, or a
@@ -61,9 +68,18 @@ class Kombinaciolista {
   const Sorszam* szamai(std::size_t hely) const {
     return &blokkok_[hely / blokk][(hely % blokk) * k_];
   }
+  // The part that holds the combination at place `hely`.
+  std::size_t resze(std::size_t hely) const;
   std::size_t resz_vege(std::size_t r) const {
     return r + 1 < reszek_.size() ? reszek_[r + 1].eleje : db_;
   }
+  // A stretch of a run or of a group, from its combination `kihagy` on:
+  // `db` combinations, each passed to teendo.
+  template <class Teendo>
+  bool futas_sorra(const Resz& resz, std::size_t kihagy, std::size_t db, Teendo& teendo) const;
+  template <class Teendo>
+  bool csoport_sorra(const Resz& resz, std::size_t kihagy, std::size_t db,
+                     std::vector<Sorszam>& szamok, Teendo& teendo) const;
 
   std::size_t k_;
   std::size_t db_ = 0;      // the combinations
@@ -73,46 +89,57 @@ class Kombinaciolista {
   std::vector<Resz> reszek_;  // in the list's order
 };
 
-// Reads a list's combinations in order from a place on. What it points at
-// holds until it steps.
-class Kombinaciolista::Olvaso {
- public:
-  Olvaso(const Kombinaciolista& lista, std::size_t hely);
-  // The row numbers of the combination at the reader's place.
-  const Sorszam* operator*() const { return szamok_; }
-  void lep() {
-    if (--hatra_ == 0) {
-      belep(resz_ + 1, 0);
-    } else if (szavak_ == nullptr) {
-      ++hely_;
-      szamok_ = hely_ % blokk == 0 ? lista_.szamai(hely_) : szamok_ + lista_.k_;
-    } else {
-      szo_ &= szo_ - 1;
-      kovetkezo_bit();
-    }
+// The loops below keep what they step through in locals: the teendo writes
+// text, and a write could change any field as far as the compiler knows.
+template <class Teendo>
+bool Kombinaciolista::sorra(std::size_t eleje, std::size_t vege, Teendo&& teendo) const {
+  std::vector<Sorszam> osszerakott(k_);  // a group's combination
+  for (std::size_t i = eleje, r = eleje < vege ? resze(eleje) : 0; i < vege; ++r) {
+    const Resz& resz = reszek_[r];
+    const std::size_t db = std::min(resz_vege(r), vege) - i;
+    const bool tovabb = resz.szavak == 0
+                            ? futas_sorra(resz, i - resz.eleje, db, teendo)
+                            : csoport_sorra(resz, i - resz.eleje, db, osszerakott, teendo);
+    if (!tovabb) return false;
+    i += db;
   }
+  return true;
+}
 
- private:
-  // Enters part r of the list at its combination `kihagy` from its first.
-  void belep(std::size_t r, std::size_t kihagy);
-  // A group's next combination: the lowest bit left, in this word or later.
-  void kovetkezo_bit() {
-    while (szo_ == 0)
-      szo_ = szavak_[++szo_helye_];
-    sajat_.back() = alap_ + static_cast<Sorszam>(64 * szo_helye_) +
-                    static_cast<Sorszam>(std::countr_zero(szo_));
+template <class Teendo>
+bool Kombinaciolista::futas_sorra(const Resz& resz, std::size_t kihagy, std::size_t db,
+                                  Teendo& teendo) const {
+  const std::size_t k = k_;
+  for (std::size_t hely = resz.hely + kihagy, vege = hely + db; hely < vege;) {
+    const std::size_t n = std::min(vege - hely, blokk - hely % blokk);
+    const Sorszam* szamok = szamai(hely);
+    for (std::size_t j = n; j > 0; --j, szamok += k)
+      if (!teendo(szamok, j - 1)) return false;
+    hely += n;
   }
+  return true;
+}
 
-  const Kombinaciolista& lista_;
-  std::size_t resz_ = 0;
-  std::size_t hatra_ = 0;  // the combinations left in the part, this one with them
-  const Sorszam* szamok_ = nullptr;
-  // In a run, the place of this combination's numbers; in a group, its bits
-  // and the word of the current bit, its bits below this one cleared.
-  std::size_t hely_ = 0;
-  const std::uint64_t* szavak_ = nullptr;
-  std::size_t szo_helye_ = 0;
-  std::uint64_t szo_ = 0;
-  Sorszam alap_ = 0;            // a group's last-factor row of its first bit
-  std::vector<Sorszam> sajat_;  // a group's combination, composed here
-};
+template <class Teendo>
+bool Kombinaciolista::csoport_sorra(const Resz& resz, std::size_t kihagy, std::size_t db,
+                                    std::vector<Sorszam>& szamok, Teendo& teendo) const {
+  const std::size_t k = k_;
+  const Sorszam* kozos = szamai(resz.hely);
+  std::copy(kozos, kozos + k - 1, szamok.begin());
+  const Sorszam alap = kozos[k - 1];
+  const std::uint64_t* szavak = bitek_.data() + resz.bitek;
+  std::size_t w = 0;
+  std::uint64_t szo = szavak[0];
+  for (; kihagy >= static_cast<std::size_t>(std::popcount(szo)); szo = szavak[++w])
+    kihagy -= static_cast<std::size_t>(std::popcount(szo));
+  for (; kihagy > 0; --kihagy)
+    szo &= szo - 1;
+  Sorszam* const utolso = &szamok[k - 1];
+  for (; db > 0; --db, szo &= szo - 1) {
+    while (szo == 0)
+      szo = szavak[++w];
+    *utolso = alap + static_cast<Sorszam>(64 * w + static_cast<std::size_t>(std::countr_zero(szo)));
+    if (!teendo(static_cast<const Sorszam*>(szamok.data()), std::size_t{0})) return false;
+  }
+  return true;
+}

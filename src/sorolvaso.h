@@ -193,6 +193,7 @@ class Kombinacio_szoveg {
  public:
   explicit Kombinacio_szoveg(const Tenyezok_sorai& sorok)
       : sorok_(sorok),
+        k_(sorok.size()),
         eleje_sorai_(sorok.size(), std::numeric_limits<std::size_t>::max()),
         eleje_hossza_(sorok.size(), 0) {}
 
@@ -200,7 +201,7 @@ class Kombinacio_szoveg {
   // (one row number per factor).
   template <class Szam>
   std::string_view eleje(const Szam* szamok) {
-    const std::size_t k = sorok_.size();
+    const std::size_t k = k_;
     std::size_t i = 0;
     while (i + 1 < k && eleje_sorai_[i] == szamok[i])
       ++i;
@@ -217,11 +218,12 @@ class Kombinacio_szoveg {
   // The last factor's row; it is followed in memory by its "\n".
   template <class Szam>
   std::string_view utolso(const Szam* szamok) const {
-    return sorok_.back()[szamok[sorok_.size() - 1]];
+    return sorok_[k_ - 1][szamok[k_ - 1]];
   }
 
  private:
   const Tenyezok_sorai& sorok_;
+  const std::size_t k_;  // the factors
   std::string eleje_;
   std::vector<std::size_t> eleje_sorai_;   // the rows eleje_ was composed of
   std::vector<std::size_t> eleje_hossza_;  // where each factor's row starts in eleje_
@@ -271,21 +273,15 @@ void kapcsolt_kombinacioi(const Kapcsolt& kapcsolt, const Tenyezok_sorai& sorok,
   std::vector<std::size_t> nagyok;
   for (std::size_t f = 1; f < sorok.size(); ++f)
     if (sorok[f].size() >= nagy) nagyok.push_back(f);
-  const Kombinaciolista& kombinaciok = kapcsolt.kombinaciok;
-  Kombinaciolista::Olvaso olvaso(kombinaciok, eleje);
-  Kombinaciolista::Olvaso hely(kombinaciok, std::min(eleje + hely_elore, vege));
-  Kombinaciolista::Olvaso szoveg(kombinaciok, std::min(eleje + szoveg_elore, vege));
-  for (std::size_t i = eleje; i < vege; ++i, olvaso.lep()) {
-    if (!nagyok.empty() && i + hely_elore < vege) {
+  const std::size_t k = sorok.size();
+  kapcsolt.kombinaciok.sorra(eleje, vege, [&](const Sorszam* szamok, std::size_t utana) {
+    if (!nagyok.empty() && utana >= hely_elore)
       for (const std::size_t f : nagyok) {
-        sorok[f].helyet_betolt((*hely)[f]);
-        sorok[f].szoveget_betolt((*szoveg)[f]);
+        sorok[f].helyet_betolt(szamok[hely_elore * k + f]);
+        sorok[f].szoveget_betolt(szamok[szoveg_elore * k + f]);
       }
-      hely.lep();
-      szoveg.lep();
-    }
-    if (!tovabb(teendo, *olvaso)) return;
-  }
+    return tovabb(teendo, szamok);
+  });
 }
 
 // Calls teendo(szamok) for every row of a table that kombinaciokent_olvashato,

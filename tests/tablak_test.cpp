@@ -168,6 +168,16 @@ TEST(Sorlista, RowsInOrderAcrossBlocks) {
   EXPECT_EQ(lattott, 40u);
 }
 
+// The combinations of a list of three factors, read from place `hely` on.
+std::vector<std::vector<Sorszam>> olvasva(const Kombinaciolista& l, std::size_t hely) {
+  std::vector<std::vector<Sorszam>> olvasott;
+  l.sorra(hely, l.size(), [&](const Sorszam* szamok, std::size_t) {
+    olvasott.emplace_back(szamok, szamok + 3);
+    return true;
+  });
+  return olvasott;
+}
+
 // A join's parts keep their combinations in lists of their own, joined in
 // order: whatever the lists' sizes against their blocks, the joined list
 // holds every combination once, in order, and the appended list is left
@@ -188,9 +198,9 @@ TEST(Kombinaciolista, AppendsAnotherListInOrderAcrossBlocks) {
       l.hozzafuz(std::move(masik));
       ASSERT_EQ(l.size(), elso_db + masodik_db);
       EXPECT_EQ(masik.size(), 0u);
-      Kombinaciolista::Olvaso olvaso(l, 0);
-      for (std::size_t i = 0; i < l.size(); ++i, olvaso.lep())
-        ASSERT_EQ(std::vector<Sorszam>(*olvaso, *olvaso + 3),
+      const std::vector<std::vector<Sorszam>> olvasott = olvasva(l, 0);
+      for (std::size_t i = 0; i < l.size(); ++i)
+        ASSERT_EQ(olvasott[i],
                   (std::vector<Sorszam>{static_cast<Sorszam>(i), static_cast<Sorszam>(i + 1),
                                         static_cast<Sorszam>(i + 2)}))
             << elso_db << " + " << masodik_db << ", combination " << i;
@@ -247,11 +257,9 @@ TEST(Kombinaciolista, ReadsGroupsAndRunsFromAnyPlace) {
     l.hozzafuz(resze(vagas, bovitesek.size()));
     ASSERT_EQ(l.size(), vart.size());
     for (std::size_t hely = 0; hely <= vart.size(); ++hely) {
-      Kombinaciolista::Olvaso olvaso(l, hely);
-      for (std::size_t i = hely; i < vart.size(); ++i, olvaso.lep())
-        ASSERT_EQ(Szamok(*olvaso, *olvaso + 3), vart[i])
-            << "parts cut before entry " << vagas << ", read from " << hely << ", combination "
-            << i;
+      ASSERT_EQ(olvasva(l, hely),
+                std::vector<Szamok>(vart.begin() + static_cast<long>(hely), vart.end()))
+          << "parts cut before entry " << vagas << ", read from " << hely;
     }
   }
 }
