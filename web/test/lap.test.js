@@ -267,15 +267,16 @@ function commandLineOutput(script, rowsR, rowsS) {
     return fs.readFileSync(output);
   }
   const table = (header, rows) => `${header}\n${rows.join('\n')}\n`;
-  return Buffer.from(`${script}\n${table('Ra', rowsR)}Nincs el\xe9g mem\xf3ria ehhez a kifejez\xe9shez\n` +
-                     table('Sb', rowsS), 'latin1');
+  return Buffer.from(`${script}\n${table('Ra,k', rowsR)}Nincs el\xe9g mem\xf3ria ehhez a kifejez\xe9shez\n` +
+                     table('Sb,l', rowsS), 'latin1');
 }
 
 test('a line too big for the page\'s memory ends as on the command line, and the next run works',
      {timeout: 3 * TEST_MS}, async () => {
   const page = await openPage();
-  const rows = Array.from({length: 24000}, (_, k) => String(k));
-  const script = `R(a)\n${rows.join('\n')}\n\nS(b)\n${rows.join('\n')}\n\nR\nselect(product(R,S),NEQ(a,b))\nS`;
+  // Every row has the same key, so all 576 million combinations are kept.
+  const rows = Array.from({length: 24000}, (_, k) => `${k},0`);
+  const script = `R(a,k)\n${rows.join('\n')}\n\nS(b,l)\n${rows.join('\n')}\n\nR\nselect(product(R,S),EQ(k,l))\nS`;
   const output = await within(2 * TEST_MS, 'the run that runs out of memory', page.evaluate(
       async (s) => Array.from(await window.relalg.run(s)), script));
   assert.ok(Buffer.from(output).equals(commandLineOutput(script, rows, rows)), 'not the command line\'s bytes');
