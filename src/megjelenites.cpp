@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -194,7 +195,8 @@ void kombinaciok_kiir(const Tabla_rek& tabla, const Tenyezok_sorai& sorok, Darab
 
 // The room that a table's rendering on several threads renders its pieces
 // in: for many kept combinations, and for a projection of a large stored
-// text; none for a rendering on one thread.
+// text; none for a rendering on one thread, and none when there is no
+// memory for it: one thread renders straight into the output.
 std::unique_ptr<Darab_kimenetek> szalak_helye(const Tabla_rek& tabla) {
   const bool szalakon = std::visit(
       Fajtankent{[](const Tarolt&) { return false; }, [](const Lista&) { return false; },
@@ -203,7 +205,12 @@ std::unique_ptr<Darab_kimenetek> szalak_helye(const Tabla_rek& tabla) {
                  [](const Szurt_szorzat&) { return false; },
                  [](const Vetitett& v) { return szalakra_valo_szoveg(*v.forras).has_value(); }},
       tabla.sorok);
-  return szalakon ? std::make_unique<Darab_kimenetek>(futoszalag_helyei()) : nullptr;
+  if (!szalakon) return nullptr;
+  try {
+    return std::make_unique<Darab_kimenetek>(futoszalag_helyei());
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 }  // namespace

@@ -134,33 +134,32 @@ TUL_NAGY = b"Az input file t\xfal nagy, nem f\xe9r a mem\xf3ri\xe1ba!"
 
 
 def korlatos_esetek():
-    """(name, script, the output after the echo, the threads or None for the
-    machine's cores): a small table's line, a line that cannot fit, and more
-    small lines, whose results must be exactly those of a run without the
-    limit."""
+    """(name, script, the output after the echo): a small table's line, a
+    line that cannot fit, and more small lines, whose results must be
+    exactly those of a run without the limit."""
     n = 6000
     nagyok = (tabla(b"R(a)", [b"%d" % i for i in range(n)]) + tabla(b"S(b)", [b"%d" % i for i in range(n)]) +
               tabla(b"K(a,k)", [b"%d,0" % i for i in range(n)]) + tabla(b"L(b,l)", [b"%d,0" % i for i in range(n)]))
     t = tabla(b"T(x)", [b"1"])
     elotte, utana = b"T\n", b"project(T,x)\nT\n"
     kis_eredmenyek = (b"Tx\n1\n", b"vetitTxx\n1\nTx\n1\n")
-    for nev, sor, szalak in [
+    for nev, sor in [
         # 36 million combinations of one key, kept one by one.
-        ("korlat_kivalasztas", b"select(product(K,L),EQ(k,l))", None),
-        ("korlat_vetites", b"select(project(product(R,S),b,a),NEQ(a,b))", None),
+        ("korlat_kivalasztas", b"select(product(K,L),EQ(k,l))"),
+        ("korlat_vetites", b"select(project(product(R,S),b,a),NEQ(a,b))"),
     ]:
-        yield (nev, t + nagyok + elotte + sor + b"\n" + utana, kis_eredmenyek[0] + NINCS_MEMORIA + kis_eredmenyek[1],
-               szalak)
-    # A projection of 6 MB of rows takes no memory of its own, but the room
-    # that 40 threads would render it in does not fit. It is asked for before
-    # the table's first line is written, so only the message shows.
-    szeles = tabla(b"W(p,q)", [b"%07d,%07d" % (i, i) for i in range(400_000)])
-    yield ("korlat_rajzolas_helye", t + szeles + elotte + b"project(W,q)\n" + utana,
-           kis_eredmenyek[0] + NINCS_MEMORIA + kis_eredmenyek[1], 40)
+        yield nev, t + nagyok + elotte + sor + b"\n" + utana, kis_eredmenyek[0] + NINCS_MEMORIA + kis_eredmenyek[1]
     # The tables a failed line built on its way are released with it: a
     # later line that names one finds none, and an expression builds it again.
     yield ("korlat_reszeredmeny", t + nagyok + b"union(project(T,x),project(product(R,S),b,a))\nvetitTx\nproject(T,x)\n",
-           NINCS_MEMORIA + b"Nincs ilyen t\xe1bla: vetitTx\nvetitTxx\n1\n", None)
+           NINCS_MEMORIA + b"Nincs ilyen t\xe1bla: vetitTx\nvetitTxx\n1\n")
+
+
+def szeles_vetites():
+    """A projection of 6 MB of rows, which takes no memory of its own; the
+    room that 40 threads would render it in does not fit under the limit."""
+    return (tabla(b"T(x)", [b"1"]) + tabla(b"W(p,q)", [b"%07d,%07d" % (i, i) for i in range(400_000)]) +
+            b"T\nproject(W,q)\nproject(T,x)\n")
 
 
 def szorzatos_halmazmuveletek():
@@ -191,10 +190,10 @@ def memoriakorlat(relalg, mappa):
     """The runs under an address-space limit; the number that failed."""
     be, ki = os.path.join(mappa, "be.txt"), os.path.join(mappa, "ki.txt")
     hibak = 0
-    for nev, szkript, vart, szalak in korlatos_esetek():
+    for nev, szkript, vart in korlatos_esetek():
         with open(be, "wb") as f:
             f.write(szkript)
-        kod, konzol = korlatozva(relalg, be, ki, KORLAT, szalak)
+        kod, konzol = korlatozva(relalg, be, ki, KORLAT)
         with open(ki, "rb") as f:
             kimenet = f.read()
         gondok = []
@@ -203,20 +202,10 @@ def memoriakorlat(relalg, mappa):
         if kimenet != visszhang(szkript) + vart:
             gondok.append("output after the echo %r, expected %r" % (kimenet[len(visszhang(szkript)):][:300], vart))
         hibak += jelentes(nev, gondok)
-    with open(be, "wb") as f:
-        f.write(szorzatos_halmazmuveletek())
-    kod, konzol = korlatozva(relalg, be, ki, resource.RLIM_INFINITY)
-    with open(ki, "rb") as f:
-        korlat_nelkul = f.read()
-    kod, konzol = korlatozva(relalg, be, ki, 24 * MB)
-    with open(ki, "rb") as f:
-        kimenet = f.read()
-    gondok = []
-    if (kod, konzol) != (0, b""):
-        gondok.append("exit code %d, console %r" % (kod, konzol[:200]))
-    if kimenet != korlat_nelkul:
-        gondok.append("the output differs from the one without a limit")
-    hibak += jelentes("korlat_szorzatos_halmazok", gondok)
+    hibak += korlat_nelkul_is("korlat_szorzatos_halmazok", relalg, be, ki, szorzatos_halmazmuveletek(), 24 * MB)
+    # The room is asked for before the table's first line is written; without
+    # it, one thread renders the table, as without the limit.
+    hibak += korlat_nelkul_is("korlat_rajzolas_helye", relalg, be, ki, szeles_vetites(), KORLAT, 40)
     # A script larger than the whole limit.
     with open(be, "wb") as f:
         f.write(b"T(x)\n" + b"1\n" * (32 * MB) + b"\nT\n")
@@ -229,6 +218,25 @@ def memoriakorlat(relalg, mappa):
         gondok.append("an output file was made")
     hibak += jelentes("korlat_tul_nagy_szkript", gondok)
     return hibak
+
+
+def korlat_nelkul_is(nev, relalg, be, ki, szkript, korlat, szalak=None):
+    """A script that fits under the limit: exit code 0, and the output of a
+    run without it. Whether it failed."""
+    with open(be, "wb") as f:
+        f.write(szkript)
+    korlatozva(relalg, be, ki, resource.RLIM_INFINITY, szalak)
+    with open(ki, "rb") as f:
+        korlat_nelkul = f.read()
+    kod, konzol = korlatozva(relalg, be, ki, korlat, szalak)
+    with open(ki, "rb") as f:
+        kimenet = f.read()
+    gondok = []
+    if (kod, konzol) != (0, b""):
+        gondok.append("exit code %d, console %r" % (kod, konzol[:200]))
+    if kimenet != korlat_nelkul:
+        gondok.append("the output differs from the one without a limit")
+    return jelentes(nev, gondok)
 
 
 def jelentes(nev, gondok):
