@@ -610,14 +610,13 @@ class alignas(64) Bejaras {
   std::vector<std::string_view> oszlopok_;
   // The last factor's candidates as a batch for the whole condition: where
   // each column's cells are and the step between rows, the first eight
-  // bytes of the last factor's cells, and the places and rows of the
-  // candidates that pass.
+  // bytes of the last factor's cells, and the places of the candidates that
+  // pass, then their rows.
   std::vector<const std::string_view*> koteg_oszlopai_;
   std::vector<std::size_t> koteg_lepesei_;
   std::vector<std::vector<std::uint64_t>> koteg_elotagjai_;
   std::vector<const std::uint64_t*> koteg_elotag_mutatok_;
   std::vector<std::uint32_t> helyek_;
-  std::vector<Sorszam> utolsok_;
 };
 
 Bejaras::Bejaras(const Terv& terv, const Tenyezok_sorai& sorok, const Szakasz& sajat)
@@ -764,10 +763,9 @@ void Bejaras::utolso_listaja(const Feltetel& feltetel, Kombinaciolista& kivalasz
   feltetel.szur({koteg_oszlopai_.data(), koteg_lepesei_.data(), oszlopok_.size(),
                  koteg_elotag_mutatok_.data()},
                 helyek_);
-  utolsok_.resize(helyek_.size());
-  for (std::size_t i = 0; i < helyek_.size(); ++i)
-    utolsok_[i] = tj.jeloltek[helyek_[i]];
-  kivalasztott.hozzaad_utolsokkal(valasztott_.data(), utolsok_);
+  for (Sorszam& hely : helyek_)  // each place becomes its row, in place
+    hely = tj.jeloltek[hely];
+  kivalasztott.hozzaad_utolsokkal(valasztott_.data(), helyek_);
 }
 
 void Bejaras::kivalaszt(const Feltetel& feltetel, std::size_t eleje, std::size_t vege,
