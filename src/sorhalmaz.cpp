@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,8 @@ constexpr std::uint64_t cim_maszk = (std::uint64_t{1} << 48) - 1;
 constexpr std::uint64_t cimke_maszk = ~cim_maszk;
 // The text each thread looks up in one round of a large lookup.
 constexpr std::size_t tagsag_darabmeret = std::size_t{4} << 20;
+// The text that a thread puts in at a time when a large set is built.
+constexpr std::size_t epites_darabmeret = std::size_t{1} << 20;
 
 std::uint64_t rese_erteke(std::uint64_t h, const char* sor) {
   return (h & cimke_maszk) | reinterpret_cast<std::uintptr_t>(sor);
@@ -34,6 +37,19 @@ std::uint64_t rese_erteke(std::uint64_t h, const char* sor) {
 
 const char* sora(std::uint64_t ertek) {
   return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(ertek & cim_maszk));
+}
+
+// Slots that the threads of a build share are read and claimed with the
+// compiler's atomic operations (std::atomic_ref is missing from some of
+// the standard libraries this builds with). A slot names a row text that
+// was in place before the threads started, so no order beyond the slot's
+// own is needed.
+std::uint64_t olvasott(const std::uint64_t& rese) {
+  return __atomic_load_n(&rese, __ATOMIC_RELAXED);
+}
+bool lefoglalta(std::uint64_t& rese, std::uint64_t& vart, std::uint64_t ertek) {
+  return __atomic_compare_exchange_n(&rese, &vart, ertek, false, __ATOMIC_RELAXED,
+                                     __ATOMIC_RELAXED);
 }
 
 // The row text whose first byte `eleje` is, up to the "\n" that follows it.
@@ -75,7 +91,52 @@ Sorhalmaz::Sorhalmaz(const Tabla_rek& tabla, bool sorhelyekkel)
       maszk_(helyek_.size() - 1),
       sorhely_(sorhelyekkel ? tabla.sorok_szama() : 0),
       sorhelyekkel_(sorhelyekkel) {
+  if (const std::optional<std::string_view> szoveg =
+          sorhelyekkel ? std::nullopt : szalakra_valo_szoveg(tabla)) {
+    szalakon_epit(*szoveg);
+    return;
+  }
   kotegenkent(tabla, [this](const Koteg& koteg) { betesz(koteg); });
+}
+
+// A large stored text is put in by pieces on several threads at once, each
+// thread's rows claiming their empty slots in one atomic step. Which of
+// equal rows a slot then names depends on the threads' timing; what the set
+// holds does not.
+void Sorhalmaz::szalakon_epit(std::string_view szoveg) {
+  const std::vector<std::string_view> darabok = szalakra_darabolva(szoveg, epites_darabmeret);
+  std::atomic<std::size_t> db{0};
+  szabad_szalakon(darabok.size(), [&](std::size_t, std::size_t i) {
+    std::size_t ujak = 0;
+    kotegekben([&](auto&& sorra) { szoveg_sorai(darabok[i], sorra); },
+               [&](const Koteg& k) { egyszerre_betesz(k, ujak); });
+    db += ujak;
+  });
+  db_ = db;
+}
+
+// Puts a batch's rows while other threads put theirs, counting in `ujak`
+// the rows that were not held yet. A slot read empty may be claimed by
+// another thread first; it then holds that thread's row, which is compared
+// as any other.
+void Sorhalmaz::egyszerre_betesz(const Koteg& k, std::size_t& ujak) {
+  for (std::size_t j = 0; j < k.db; ++j) {
+    const std::uint64_t h = k.h[j];
+    std::size_t i = h & maszk_;
+    std::uint64_t ertek = k.elso[j] != ures ? k.elso[j] : olvasott(helyek_[i]);
+    for (;;) {
+      if (ertek == ures) {
+        if (lefoglalta(helyek_[i], ertek, rese_erteke(h, k.sorok[j].data()))) {
+          ++ujak;
+          break;
+        }
+        continue;
+      }
+      if (egyezik(ertek, h, k.sorok[j])) break;
+      i = (i + 1) & maszk_;
+      ertek = olvasott(helyek_[i]);
+    }
+  }
 }
 
 void Sorhalmaz::betesz(const Sorlista& sorok) {
@@ -105,7 +166,7 @@ void Sorhalmaz::hashel(Koteg& k) const {
 // line.
 void Sorhalmaz::slotjai(Koteg& k) const {
   for (std::size_t j = 0; j < k.db; ++j) {
-    k.elso[j] = helyek_[k.h[j] & maszk_];
+    k.elso[j] = olvasott(helyek_[k.h[j] & maszk_]);
     if (k.elso[j] != ures && (k.elso[j] & cimke_maszk) == (k.h[j] & cimke_maszk)) {
       elore_betolt(sora(k.elso[j]));
       elore_betolt(sora(k.elso[j]) + k.sorok[j].size());

@@ -6,7 +6,8 @@
 // hash, so that most probes need no look at the row itself. Each row text
 // is followed in memory by "\n", which is where it ends. Rows are hashed and
 // their first slots read a batch at a time, so that those memory reads
-// overlap. A set takes more rows as it goes, growing when it fills.
+// overlap. The set of a large stored table is built on several threads at
+// once. A set takes more rows as it goes, growing when it fills.
 #pragma once
 
 #include <cstddef>
@@ -41,6 +42,8 @@ class Sorhalmaz {
   template <class Sorai, class Teendo>
   void kotegekben(Sorai&& sorai, Teendo&& teendo) const;
   void betesz(const Koteg& koteg);
+  void szalakon_epit(std::string_view szoveg);
+  void egyszerre_betesz(const Koteg& koteg, std::size_t& ujak);
   std::size_t keres(std::string_view sor, std::uint64_t h, std::uint64_t ertek) const;
   bool egyezik(std::uint64_t ertek, std::uint64_t h, std::string_view sor) const;
   void novel();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "tablak.h"
@@ -75,6 +76,60 @@ TEST(Halmazmuveletek, AgreeWithComparingEveryRow) {
     nev = sor("minus", "A", "B");
     EXPECT_EQ(Tabla_toString(tablak, nev), kivon) << "case " << eset;
   }
+}
+
+// Tables of more than a megabyte, whose sets are built on several threads
+// on a machine of more than one core: rows repeat within each table and
+// across both, in pieces that different threads put in at once. Under the
+// tests' weak text hash (relalg_nevhash_utkozes) rows of one first byte
+// share their slots' run, where the threads claim slots against each
+// other. Every row must still be found.
+TEST(Halmazmuveletek, LargeTablesAgreeWithAModelSet) {
+  std::mt19937 veletlen(2027);
+  // Rows of a small pool, and rows of a list, each led by one of 52
+  // letters, that a table holds once at most; the tables share half of
+  // theirs.
+  std::vector<std::string> lista;
+  for (int i = 0; i < 60000; ++i) {
+    const int betu = i % 52;
+    lista.push_back(std::string(1, static_cast<char>(betu < 26 ? 'A' + betu : 'a' + betu - 26)) +
+                    std::to_string(i) + ",'alma'");
+  }
+  auto sorok = [&](int poolbol, int lista_eleje) {
+    std::vector<std::string> s(lista.begin() + lista_eleje, lista.begin() + lista_eleje + 40000);
+    for (int i = 0; i < poolbol; ++i)
+      s.push_back(std::to_string(veletlen() % 500) + (veletlen() % 2 ? ",'alma'" : ",'korte'"));
+    std::shuffle(s.begin(), s.end(), veletlen);
+    return s;
+  };
+  const std::vector<std::string> a = sorok(120000, 0), b = sorok(100000, 20000);
+  ASSERT_GT(torzs(b).size(), std::size_t{1} << 20);
+  Tablak tablak;
+  tablak.Ujtabla(torzs(a), "A(x,y)");
+  tablak.Ujtabla(torzs(b), "B(x,y)");
+  const std::unordered_set<std::string> a_sorai(a.begin(), a.end()), b_sorai(b.begin(), b.end());
+  std::string unio = "unioABx,y\n" + torzs(a), a_b = "kivonABx,y\n", b_a = "kivonBAx,y\n";
+  for (const std::string& s : b)
+    if (!a_sorai.contains(s)) unio += s + "\n";
+  for (const std::string& s : a)
+    if (!b_sorai.contains(s)) a_b += s + "\n";
+  for (const std::string& s : b)
+    if (!a_sorai.contains(s)) b_a += s + "\n";
+
+  // Texts of megabytes: a failure shows where they part, not both whole.
+  auto egyezik = [](const std::string& kapott, const std::string& vart) {
+    const auto elteres = std::mismatch(kapott.begin(), kapott.end(), vart.begin(), vart.end());
+    const auto hol = static_cast<std::size_t>(elteres.first - kapott.begin());
+    return kapott == vart ? ::testing::AssertionSuccess()
+                          : ::testing::AssertionFailure()
+                                << "from byte " << hol << ": \"" << kapott.substr(hol, 40)
+                                << "\" where \"" << vart.substr(hol, 40) << "\" was expected";
+  };
+  Tesztsor sor(tablak);
+  // Built over A; over B, the smaller; over B, noting where its rows went.
+  EXPECT_TRUE(egyezik(Tabla_toString(tablak, sor("union", "A", "B")), unio));
+  EXPECT_TRUE(egyezik(Tabla_toString(tablak, sor("minus", "A", "B")), a_b));
+  EXPECT_TRUE(egyezik(Tabla_toString(tablak, sor("minus", "B", "A")), b_a));
 }
 
 }  // namespace
