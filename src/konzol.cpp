@@ -18,6 +18,8 @@
 #include <iterator>
 #include <string>
 
+#include "parhuzamos.h"
+
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -30,6 +32,9 @@
 #include <cerrno>
 #include <csignal>
 #define RELALG_POSIX 1
+#endif
+#ifdef __linux__
+#include <sched.h>
 #endif
 
 namespace {
@@ -314,5 +319,42 @@ void utf8_konzolra(std::string_view szoveg) {
   bajtokat_ir(szoveg);
 }
 #endif
+
+#endif
+
+#ifdef __linux__
+
+namespace {
+
+// Moves the calling thread off core `keszito` while it runs there, to one
+// of the other cores it may use, then lets it use every one of them again.
+void keszitotol_el(int keszito) {
+  if (keszito < 0 || sched_getcpu() != keszito) return;
+  cpu_set_t mind;
+  if (sched_getaffinity(0, sizeof mind, &mind) != 0) return;
+  cpu_set_t masok = mind;
+  CPU_CLR(keszito, &masok);
+  if (CPU_COUNT(&masok) == 0) return;
+  if (sched_setaffinity(0, sizeof masok, &masok) == 0) sched_setaffinity(0, sizeof mind, &mind);
+}
+
+}  // namespace
+
+std::function<void()> keszitotol_elmozdul() {
+  const int keszito = sched_getcpu();
+  return [keszito] { keszitotol_el(keszito); };
+}
+
+void szalakat_szetoszt() {
+  szalak_elhelyezese(keszitotol_elmozdul);
+}
+
+#else
+
+std::function<void()> keszitotol_elmozdul() {
+  return [] {};
+}
+
+void szalakat_szetoszt() {}
 
 #endif

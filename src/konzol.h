@@ -1,7 +1,8 @@
 // konzol.h — the console and the command line: the program's own texts on
 // standard output, the file names typed at the prompt and those given as
-// arguments, child processes, and the script file mapped into memory. The
-// only part of the program that differs between POSIX and Windows.
+// arguments, child processes, the engine's threads, and the script file
+// mapped into memory. The only part of the program that differs between
+// POSIX and Windows.
 #pragma once
 
 #include <filesystem>
@@ -57,6 +58,17 @@ using Ora = std::function<void(unsigned)>;
 Gyerek_futas gyerekben(const std::function<void(const Kuldo&, const Ora&)>& munka);
 // Whether gyerekben can stop a run by its time limit here.
 bool van_idokorlat();
+
+// Has the engine's threads placed (parhuzamos.h) as this platform wants
+// them. On Linux a new thread that starts on the core of the thread that
+// made it moves to another of the cores the program may use: the kernel
+// often starts it there even while another core idles, and leaves it there
+// for tens of milliseconds. It is moved, not bound; the kernel may place
+// it anew later. Elsewhere the system's own placement stands.
+void szalakat_szetoszt();
+// What each new thread runs first, made by the thread that makes them: on
+// Linux, a thread then running on the core where this one runs now moves.
+std::function<void()> keszitotol_elmozdul();
 
 // The script file mapped into memory copy-on-write, its pages read in at
 // once (lekepezes.cpp): no fresh memory is faulted in page by page, as a

@@ -118,6 +118,7 @@ int func(const std::filesystem::path& be_nev, const std::filesystem::path& ki_ne
 }
 
 int main(int argc, char** argv) {
+  szalakat_szetoszt();
   std::optional<Fajlnevek> nevek = parancssori_nevek(argc, argv);
   if (!nevek) {
     konzolra(uzenet::keres);

@@ -33,6 +33,8 @@ constexpr std::size_t legalabb_egysegek = std::size_t{1} << 16;
 constexpr std::size_t legnagyobb_tartomany = std::numeric_limits<std::size_t>::max();
 #endif
 
+Szalak_elhelyezese elhelyezes = nullptr;  // set before any scan's threads exist
+
 // The parts per thread that szalak_reszei cuts.
 constexpr std::size_t reszek_szalankent = 8;
 
@@ -101,6 +103,10 @@ struct Futoszalag {
 
 }  // namespace
 
+void szalak_elhelyezese(Szalak_elhelyezese e) {
+  elhelyezes = e;
+}
+
 unsigned szalak_szama() {
 #ifdef __EMSCRIPTEN__
   return 1;
@@ -127,12 +133,18 @@ void egyszerre(std::size_t n, const std::function<void(std::size_t)>& munka) {
       hibak[i] = std::current_exception();
     }
   };
+  const std::function<void()> indulaskor =
+      n > 1 && elhelyezes != nullptr ? elhelyezes() : std::function<void()>();
+  auto szalon = [&](std::size_t i) {
+    if (indulaskor) indulaskor();
+    vedett(i);
+  };
   std::vector<std::thread> szalak;
   szalak.reserve(n > 0 ? n - 1 : 0);
   std::size_t inditott = std::min<std::size_t>(n, 1);
   try {
     for (; inditott < n; ++inditott)
-      szalak.emplace_back(vedett, inditott);
+      szalak.emplace_back(szalon, inditott);
   } catch (const std::system_error&) {
     // No more threads to be had: the rest run here.
   }

@@ -16,6 +16,13 @@
 
 #include "tabla.h"
 
+// How the threads of a scan are placed, set by a program's platform room
+// before its first scan: the thread that makes a scan's threads calls
+// `elhelyezes()`, and each of them runs what it returned before its work.
+// By default nothing is done.
+using Szalak_elhelyezese = std::function<void()> (*)();
+void szalak_elhelyezese(Szalak_elhelyezese elhelyezes);
+
 // The threads a scan may use: RELALG_THREADS when it holds a number from 1
 // up, else the machine's cores. The web build has one.
 unsigned szalak_szama();

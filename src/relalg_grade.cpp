@@ -3,9 +3,11 @@
 #include <iostream>
 #include <variant>
 
+#include "konzol.h"
 #include "osztalyzo.h"
 
 int main(int argc, char** argv) {
+  szalakat_szetoszt();
   const std::vector<std::string> arg(argv + 1, argv + argc);
   const auto parancs = parancs_ertelmez(arg);
   if (const std::string* hiba = std::get_if<std::string>(&parancs)) {

@@ -11,6 +11,7 @@
 #include "tipp_parancs.h"
 
 int main(int argc, char** argv) {
+  szalakat_szetoszt();
   const auto ertelmezett =
       tipp_parancs_ertelmez(std::vector<std::string>(argv + 1, argv + argc), std::getenv("LANG"));
   if (const std::string* hiba = std::get_if<std::string>(&ertelmezett)) {

@@ -21,6 +21,7 @@ bool fajlba_ir(const std::filesystem::path& nev, const std::string& szoveg) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  szalakat_szetoszt();
   const auto ertelmezett = tex_parancs_ertelmez(std::vector<std::string>(argv + 1, argv + argc));
   if (const std::string* hiba = std::get_if<std::string>(&ertelmezett)) {
     std::cerr << "relalg-tex: " << *hiba << "\n" << tex_sugo;

@@ -11,7 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "konzol.h"
 #include "parhuzamos.h"
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -157,3 +162,24 @@ TEST(Parhuzamos, RunsTheCallersOwnWorkOnItsThreadBesideTheParts) {
 }
 
 }  // namespace
+
+#ifdef __linux__
+namespace {
+
+// A thread that runs first what its maker's platform room gave moves off
+// the core its maker ran on, and may still run on every core after.
+TEST(Parhuzamos, AThreadOnItsMakersCoreMovesOffItAndStaysFreeToRunAnywhere) {
+  cpu_set_t mind;
+  ASSERT_EQ(sched_getaffinity(0, sizeof mind, &mind), 0);
+  if (CPU_COUNT(&mind) < 2) GTEST_SKIP() << "a single core to run on";
+  const std::function<void()> indulaskor = keszitotol_elmozdul();
+  const int keszito = sched_getcpu();
+  indulaskor();  // run where it was made, as a thread started beside its maker
+  EXPECT_NE(sched_getcpu(), keszito);
+  cpu_set_t utana;
+  ASSERT_EQ(sched_getaffinity(0, sizeof utana, &utana), 0);
+  EXPECT_TRUE(CPU_EQUAL(&mind, &utana));
+}
+
+}  // namespace
+#endif
