@@ -10,9 +10,9 @@
 
 namespace {
 
-// The text each thread scans in one round. The rows a round finds are held
-// until the round ends.
-constexpr std::size_t darabmeret = std::size_t{4} << 20;
+// The text that a thread scans at a time. The rows a piece finds are held
+// until the calling thread hands them on.
+constexpr std::size_t darabmeret = std::size_t{1} << 20;
 
 // The rows of one piece of stored text that meet the condition.
 void darabot_valogat(std::string_view darab, const Feltetel& f,
@@ -30,14 +30,15 @@ void darabot_valogat(std::string_view darab, const Feltetel& f,
 void kivalogat(const Tabla_rek& tabla, const Feltetel& feltetel, Listaepito& epito) {
   const int oszlopszam = tabla.oszlopszam();
   if (const std::optional<std::string_view> szoveg = szalakra_valo_szoveg(tabla)) {
-    std::vector<std::vector<std::string_view>> talalatok(szalak_szama());
-    korokben(
-        *szoveg, darabmeret,
-        [&](std::size_t i, std::string_view darab) {
-          darabot_valogat(darab, feltetel, talalatok[i]);
+    const std::vector<std::string_view> darabok = szalakra_darabolva(*szoveg, darabmeret);
+    std::vector<std::vector<std::string_view>> talalatok(futoszalag_helyei());
+    darabok_futoszalagon(
+        darabok.size(),
+        [&](std::size_t hely, std::size_t k) {
+          darabot_valogat(darabok[k], feltetel, talalatok[hely]);
         },
-        [&](std::size_t i) {
-          for (std::string_view sor : talalatok[i])
+        [&](std::size_t hely) {
+          for (std::string_view sor : talalatok[hely])
             epito.sor(sor, oszlopszam);
         });
     return;

@@ -18,7 +18,7 @@ namespace {
 
 #ifdef RELALG_KIS_DARABOK
 // The tests' build: pieces of a row or two, so that the small scripts of
-// the tests take the threads' path, in many rounds.
+// the tests take the threads' path, in many pieces.
 constexpr std::size_t szalakra_legalabb = 1;
 constexpr std::size_t legnagyobb_darab = 16;
 constexpr std::size_t legalabb_egysegek = 1;
@@ -46,14 +46,6 @@ void egyenkent(std::size_t darabok, const std::function<void(std::size_t, std::s
     darabra(0, k);
     sorban(0);
   }
-}
-
-// Runs a round's pieces at once, then hands their results on in order.
-void kort_futtat(std::size_t darabok, const std::function<void(std::size_t)>& darabra,
-                 const std::function<void(std::size_t)>& sorban) {
-  egyszerre(darabok, darabra);
-  for (std::size_t i = 0; i < darabok; ++i)
-    sorban(i);
 }
 
 // What the threads of a pipeline share: which pieces are done, how many
@@ -186,21 +178,6 @@ std::optional<std::string_view> szalakra_valo_szoveg(const Tabla_rek& tabla) {
       reszek.tarolt->szoveg.size() < szalakra_legalabb)
     return std::nullopt;
   return reszek.tarolt->szoveg;
-}
-
-void korokben(std::string_view szoveg, std::size_t darabmeret,
-              const std::function<void(std::size_t, std::string_view)>& darabra,
-              const std::function<void(std::size_t)>& sorban) {
-  const std::size_t kormeret = szalak_szama() * std::min(darabmeret, legnagyobb_darab);
-  while (!szoveg.empty()) {
-    std::size_t kor = szoveg.size();
-    if (kor > kormeret) kor = std::min(szoveg.find('\n', kormeret - 1), szoveg.size() - 1) + 1;
-    const std::vector<std::string_view> darabok =
-        sorhataron_darabol(szoveg.substr(0, kor), szalak_szama());
-    kort_futtat(
-        darabok.size(), [&](std::size_t i) { darabra(i, darabok[i]); }, sorban);
-    szoveg.remove_prefix(kor);
-  }
 }
 
 std::size_t futoszalag_helyei() {

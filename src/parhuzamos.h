@@ -1,11 +1,11 @@
 // parhuzamos.h — large scans split over the machine's cores.
 //
-// A scan of a large stored text goes in rounds. Each round's text is cut at
-// row ends into one piece per thread; the threads work on their pieces at
-// once, each into a result of its own, and the calling thread then takes
-// the results in the pieces' order. So nothing that comes out depends on
-// how many threads there were, and what is held at once is bounded by a
-// round, whatever the text's size.
+// A scan of a large stored text is cut at row ends into pieces of a few
+// MiB that go down a pipeline: the threads work on the pieces, each into a
+// place of its own, while the calling thread hands the results on in the
+// pieces' order. So nothing that comes out depends on how many threads
+// there were, and what is held at once is bounded by the pipeline's
+// places, whatever the text's size.
 #pragma once
 
 #include <cstddef>
@@ -32,15 +32,6 @@ unsigned szalak_szama();
 // more than one thread, and there is more than one.
 std::optional<std::string_view> szalakra_valo_szoveg(const Tabla_rek& tabla);
 
-// Scans `szoveg` in rounds of about `szalak_szama()` * `darabmeret` bytes:
-// darabra(i, piece) for each piece of a round, piece i on a thread of its
-// own (piece 0 on the calling thread), then, once all have returned,
-// sorban(i) for each piece in order on the calling thread. An exception of
-// darabra is thrown again once the round's threads have ended.
-void korokben(std::string_view szoveg, std::size_t darabmeret,
-              const std::function<void(std::size_t, std::string_view)>& darabra,
-              const std::function<void(std::size_t)>& sorban);
-
 // A pipeline over the items [0, n) in pieces of about `darabmeret` items:
 // while the calling thread hands on one piece's results (sorban(hely),
 // piece by piece in order), the other threads work on the pieces after it
@@ -61,7 +52,8 @@ void darabok_futoszalagon(std::size_t darabok,
                           const std::function<void(std::size_t hely, std::size_t k)>& darabra,
                           const std::function<void(std::size_t hely)>& sorban);
 
-// Calls munka(i) for every i < n at once, as korokben does for a round.
+// Calls munka(i) for every i < n at once, each on a thread of its own (0
+// on the calling thread); a failure is thrown again once all have ended.
 void egyszerre(std::size_t n, const std::function<void(std::size_t)>& munka);
 
 // Whether work on `egysegek` items (the combinations a join tries, the rows

@@ -26,7 +26,7 @@ namespace {
 constexpr std::uint64_t ures = 0;
 constexpr std::uint64_t cim_maszk = (std::uint64_t{1} << 48) - 1;
 constexpr std::uint64_t cimke_maszk = ~cim_maszk;
-// The text each thread looks up in one round of a large lookup.
+// The text that a thread looks up at a time in a large lookup.
 constexpr std::size_t tagsag_darabmeret = std::size_t{4} << 20;
 // The text that a thread puts in at a time when a large set is built.
 constexpr std::size_t epites_darabmeret = std::size_t{1} << 20;
@@ -249,7 +249,8 @@ bool Sorhalmaz::tartalmaz(std::string_view sor) const {
 }
 
 // A large stored text is looked up in pieces on several threads, each
-// piece's answers gathered apart and then joined in order.
+// piece's answers gathered apart and handed on in order while the threads
+// look up the pieces after it.
 std::vector<char> Sorhalmaz::tagsag(const Tabla_rek& masik) const {
   std::vector<char> bent;
   bent.reserve(masik.sorok_szama());
@@ -264,14 +265,18 @@ std::vector<char> Sorhalmaz::tagsag(const Tabla_rek& masik) const {
     kotegenkent(masik, valaszol(bent));
     return bent;
   }
-  std::vector<std::vector<char>> darabok(szalak_szama());
-  korokben(
-      *szoveg, tagsag_darabmeret,
-      [&](std::size_t i, std::string_view darab) {
-        darabok[i].clear();
-        kotegekben([&](auto&& sorra) { szoveg_sorai(darab, sorra); }, valaszol(darabok[i]));
+  const std::vector<std::string_view> darabok = szalakra_darabolva(*szoveg, tagsag_darabmeret);
+  std::vector<std::vector<char>> valaszok(futoszalag_helyei());
+  darabok_futoszalagon(
+      darabok.size(),
+      [&](std::size_t hely, std::size_t k) {
+        valaszok[hely].clear();
+        kotegekben([&](auto&& sorra) { szoveg_sorai(darabok[k], sorra); },
+                   valaszol(valaszok[hely]));
       },
-      [&](std::size_t i) { bent.insert(bent.end(), darabok[i].begin(), darabok[i].end()); });
+      [&](std::size_t hely) {
+        bent.insert(bent.end(), valaszok[hely].begin(), valaszok[hely].end());
+      });
   return bent;
 }
 
