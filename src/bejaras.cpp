@@ -446,14 +446,16 @@ struct Hasheltek {
 
 // A keyed factor's candidates, the rows that pass its filters, in its key
 // table, which takes them from the last row up, so that every chain is in
-// row order. When there are many, the rows are cut and their keys hashed
-// on the other threads while the calling thread puts those before them.
+// row order. When there are many and `szalakon`, the rows are cut and
+// their keys hashed on the other threads while the calling thread puts
+// those before them.
 void kulcstablaba(const Terv& terv, const Terv::Tenyezo& t, const Sorindex& sorok,
-                  const Kulcsszuro& kulcsszuro, Kulcstabla& kulcstabla, const Feltetel& feltetel) {
+                  const Kulcsszuro& kulcsszuro, Kulcstabla& kulcstabla, const Feltetel& feltetel,
+                  bool szalakon) {
   const std::size_t n = sorok.size();
   kulcstabla.foglal(n);
-  std::vector<Hasheltek> darabok(futoszalag_helyei());
-  futoszalagon(
+  std::vector<Hasheltek> darabok(szalakon ? futoszalag_helyei() : 1);
+  (szalakon ? futoszalagon : futoszalagon_egy_szalon)(
       n, gyujtes_darabmeret,
       [&](std::size_t i, std::size_t eleje, std::size_t vege) {
         Hasheltek& d = darabok[i];
@@ -502,21 +504,18 @@ struct Gyujtott {
   }
 };
 
-// Which rows of factor i pass its filters, with the cells kept of them
-// when the factor is walked whole. When they are at most half its rows and
-// the next factor is keyed by this one only, the hashes they give its keys
-// go to that factor's key filter. When there are many, the rows are cut on
-// the threads, and the calling thread takes the pieces in order.
+// Which rows of factor i, a factor without keys, pass its filters, with
+// the cells kept of them when the factor is walked whole. When they are at
+// most half its rows and the next factor is keyed by this one only, the
+// hashes they give its keys go to that factor's key filter. When there are
+// many, the rows are cut on the threads, and the calling thread takes the
+// pieces in order.
 void jeloltek_gyujtese(const Terv& terv, std::size_t i, const Tenyezok_sorai& tenyezok_sorai,
                        std::vector<Tenyezo_jeloltjei>& tenyezok, const Feltetel& feltetel) {
   const Terv::Tenyezo& t = terv.tenyezok[i];
   const Sorindex& sorok = tenyezok_sorai[i];
   const std::size_t n = sorok.size();
   Tenyezo_jeloltjei& tj = tenyezok[i];
-  if (!t.kulcsok.empty()) {
-    kulcstablaba(terv, t, sorok, tj.kulcsszuro, tj.kulcstabla, feltetel);
-    return;
-  }
   if (t.szurok.empty() && !t.ismetelt) {  // every row, and nothing of them kept
     tj.jeloltek.mind(n);
     return;
@@ -555,12 +554,42 @@ void jeloltek_gyujtese(const Terv& terv, std::size_t i, const Tenyezok_sorai& te
     tenyezok[i + 1].kulcsszuro = Kulcsszuro(kovetkezo_hashei);
 }
 
-// The candidates of the factors from `elso` on, under the plan.
+// The key tables of the keyed factors `kulcsosak`. When two or more are
+// large, each is built by a thread of its own, all at once: a table's
+// pipeline waits on its one thread's insertions, which several tables
+// then share out. Else each is built by the pipeline in turn.
+void kulcstablakba(const Terv& terv, const std::vector<std::size_t>& kulcsosak,
+                   const Tenyezok_sorai& sorok, std::vector<Tenyezo_jeloltjei>& tenyezok,
+                   const Feltetel& feltetel) {
+  auto epit = [&](std::size_t i, bool szalakon) {
+    Tenyezo_jeloltjei& tj = tenyezok[i];
+    kulcstablaba(terv, terv.tenyezok[i], sorok[i], tj.kulcsszuro, tj.kulcstabla, feltetel,
+                 szalakon);
+  };
+  const auto nagyok = std::count_if(kulcsosak.begin(), kulcsosak.end(),
+                                    [&](std::size_t i) { return szalakra_valo(sorok[i].size()); });
+  if (nagyok < 2) {
+    for (const std::size_t i : kulcsosak)
+      epit(i, true);
+    return;
+  }
+  szabad_szalakon(kulcsosak.size(), [&](std::size_t, std::size_t r) { epit(kulcsosak[r], false); });
+}
+
+// The candidates of the factors from `elso` on, under the plan: the
+// factors without keys first, since they give the key filters that the
+// key tables read.
 void gyujtes(Szakasz& szakasz, std::size_t elso, const Tenyezok_sorai& sorok,
              const Feltetel& feltetel) {
+  const Terv& terv = *szakasz.terv;
   szakasz.tenyezok.resize(sorok.size());
+  std::vector<std::size_t> kulcsosak;
   for (std::size_t i = elso; i < sorok.size(); ++i)
-    jeloltek_gyujtese(*szakasz.terv, i, sorok, szakasz.tenyezok, feltetel);
+    if (terv.tenyezok[i].kulcsok.empty())
+      jeloltek_gyujtese(terv, i, sorok, szakasz.tenyezok, feltetel);
+    else
+      kulcsosak.push_back(i);
+  kulcstablakba(terv, kulcsosak, sorok, szakasz.tenyezok, feltetel);
 }
 
 // Runs a plan over the factors' rows, a part of the first factor's

@@ -45,6 +45,12 @@ std::size_t futoszalag_helyei();
 void futoszalagon(std::size_t n, std::size_t darabmeret,
                   const std::function<void(std::size_t, std::size_t, std::size_t)>& darabra,
                   const std::function<void(std::size_t)>& sorban);
+// The same pieces, all on the calling thread, in place 0: for work that is
+// itself one of several done at once.
+void futoszalagon_egy_szalon(
+    std::size_t n, std::size_t darabmeret,
+    const std::function<void(std::size_t, std::size_t, std::size_t)>& darabra,
+    const std::function<void(std::size_t)>& sorban);
 // The same pipeline over `darabok` pieces made beforehand, darabra(hely, k)
 // for piece k, on the threads however few the pieces are (when there are
 // two or more, and threads).
