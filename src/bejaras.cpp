@@ -554,10 +554,10 @@ void jeloltek_gyujtese(const Terv& terv, std::size_t i, const Tenyezok_sorai& te
     tenyezok[i + 1].kulcsszuro = Kulcsszuro(kovetkezo_hashei);
 }
 
-// The key tables of the keyed factors `kulcsosak`. When two or more are
-// large, each is built by a thread of its own, all at once: a table's
-// pipeline waits on its one thread's insertions, which several tables
-// then share out. Else each is built by the pipeline in turn.
+// The key tables of the keyed factors `kulcsosak`. A table's pipeline
+// waits on the insertions of its calling thread, so when two or more are
+// large, each is built by a thread of its own, all at once. Else each is
+// built by the pipeline in turn.
 void kulcstablakba(const Terv& terv, const std::vector<std::size_t>& kulcsosak,
                    const Tenyezok_sorai& sorok, std::vector<Tenyezo_jeloltjei>& tenyezok,
                    const Feltetel& feltetel) {

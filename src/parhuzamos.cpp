@@ -48,6 +48,22 @@ void egyenkent(std::size_t darabok, const std::function<void(std::size_t, std::s
   }
 }
 
+// The items [0, n) in pieces of about `darabmeret`, by a pipeline on the
+// threads or one piece after another.
+void darabolva(std::size_t n, std::size_t darabmeret, bool szalakon,
+               const std::function<void(std::size_t, std::size_t, std::size_t)>& darabra,
+               const std::function<void(std::size_t)>& sorban) {
+  const std::size_t darab = std::max<std::size_t>(std::min(darabmeret, legnagyobb_tartomany), 1);
+  const std::size_t darabok = (n + darab - 1) / darab;
+  auto darabon = [&](std::size_t hely, std::size_t k) {
+    darabra(hely, k * darab, std::min(n, (k + 1) * darab));
+  };
+  if (szalakon)
+    darabok_futoszalagon(darabok, darabon, sorban);
+  else
+    egyenkent(darabok, darabon, sorban);
+}
+
 // What the threads of a pipeline share: which pieces are done, how many
 // the calling thread has handed on, and whether a thread has failed, which
 // stops the others.
@@ -183,26 +199,6 @@ std::optional<std::string_view> szalakra_valo_szoveg(const Tabla_rek& tabla) {
 std::size_t futoszalag_helyei() {
   return 2 * std::size_t{szalak_szama()};
 }
-
-namespace {
-
-// The items [0, n) in pieces of about `darabmeret`, by a pipeline on the
-// threads or one piece after another.
-void darabolva(std::size_t n, std::size_t darabmeret, bool szalakon,
-               const std::function<void(std::size_t, std::size_t, std::size_t)>& darabra,
-               const std::function<void(std::size_t)>& sorban) {
-  const std::size_t darab = std::max<std::size_t>(std::min(darabmeret, legnagyobb_tartomany), 1);
-  const std::size_t darabok = (n + darab - 1) / darab;
-  auto darabon = [&](std::size_t hely, std::size_t k) {
-    darabra(hely, k * darab, std::min(n, (k + 1) * darab));
-  };
-  if (szalakon)
-    darabok_futoszalagon(darabok, darabon, sorban);
-  else
-    egyenkent(darabok, darabon, sorban);
-}
-
-}  // namespace
 
 void futoszalagon(std::size_t n, std::size_t darabmeret,
                   const std::function<void(std::size_t, std::size_t, std::size_t)>& darabra,
